@@ -1,0 +1,18 @@
+/* Process entry. The kernel starts the process here with the stack pointer at
+   argc; nothing of the frame is needed, since the program reads no arguments
+   and no environment. */
+
+    .text
+    .globl  _start
+    .type   _start, @function
+_start:
+    xor     %ebp, %ebp              /* the outermost frame: debuggers stop here */
+    and     $-16, %rsp              /* the ABI's alignment at a call */
+    call    main
+    mov     %eax, %edi
+    mov     $231, %eax              /* exit_group(main's result) */
+    syscall
+    hlt                             /* unreachable: faults rather than run on */
+    .size   _start, . - _start
+
+    .section .note.GNU-stack, "", @progbits
