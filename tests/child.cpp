@@ -1,0 +1,146 @@
+#include "child.h"
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace {
+
+void allow_only_write_and_exit()
+{
+    const auto allow = SECCOMP_RET_ALLOW;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_execve, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, allow),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_exit_group, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, allow),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, allow),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+        _exit(126);
+}
+
+// In the forked child: moves the chosen descriptors to 0, 1 and 2, closes all
+// others, sets the signal state and execs. Only async-signal-safe calls.
+[[noreturn]] void become(const launch& how, int stderr_writer, char* const* argv, char* const* envp)
+{
+    int sources[3] = {how.stdin_fd, how.stdout_fd, stderr_writer};
+    // Out of the way first, so that no source is overwritten before it is moved.
+    for (int& fd : sources)
+        if (fd != closed)
+            fd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    for (int target = 0; target < 3; ++target) {
+        if (sources[target] == closed)
+            close(target);
+        else
+            dup2(sources[target], target);
+    }
+    syscall(SYS_close_range, 3u, ~0u, 0u);
+
+    struct sigaction action {};
+    action.sa_handler = how.ignore_sigpipe ? SIG_IGN : SIG_DFL;
+    sigaction(SIGPIPE, &action, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    if (how.block_sigpipe)
+        sigaddset(&mask, SIGPIPE);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+
+    if (how.write_and_exit_only)
+        allow_only_write_and_exit();
+    execve(how.program.c_str(), argv, envp);
+    _exit(127);
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> result;
+    for (auto& s : strings)
+        result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+} // namespace
+
+child::child(const launch& how)
+{
+    int stderr_pipe[2];
+    if (pipe2(stderr_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    std::vector<std::string> argv_strings = how.argv.value_or(std::vector<std::string>{});
+    std::vector<std::string> env_strings = how.env;
+    auto argv = pointers(argv_strings);
+    auto envp = pointers(env_strings);
+
+    pid_ = fork();
+    if (pid_ == 0)
+        become(how, stderr_pipe[1], argv.data(), envp.data());
+    close(stderr_pipe[1]);
+    if (pid_ < 0) {
+        close(stderr_pipe[0]);
+        throw std::runtime_error("fork failed");
+    }
+    stderr_reader_ = stderr_pipe[0];
+}
+
+child::~child()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (stderr_reader_ >= 0)
+        close(stderr_reader_);
+}
+
+outcome child::wait()
+{
+    outcome result;
+    result.standard_error = read_all(stderr_reader_);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (WIFEXITED(status))
+        result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    return result;
+}
+
+std::string read_all(int fd)
+{
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            data.append(buffer, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return data;
+    }
+}

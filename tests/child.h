@@ -1,0 +1,60 @@
+// Starts the program under test as a real process, with the standard streams,
+// arguments, environment and signal state a caller chose, and reports how it
+// ended and what it wrote to standard error.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr int closed = -1;
+
+struct launch {
+    int stdin_fd = closed;
+    int stdout_fd = closed;
+    // argv[0] first; nullopt starts the process with no argv at all.
+    std::optional<std::vector<std::string>> argv = std::vector<std::string>{HELLO_PATH};
+    std::vector<std::string> env = {};
+    bool ignore_sigpipe = false;
+    bool block_sigpipe = false;
+    // Runs the program where only execve, and write to fd 1 and exit_group,
+    // are allowed; any other system call kills it with SIGSYS.
+    bool write_and_exit_only = false;
+    std::string program = HELLO_PATH;
+};
+
+struct outcome {
+    std::optional<int> exit_code;  // set when the process exited
+    std::optional<int> signal;     // set when a signal ended it
+    std::string standard_error;
+};
+
+class child {
+public:
+    explicit child(const launch& how);
+    ~child();
+    child(const child&) = delete;
+    child& operator=(const child&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits for the process to end.
+    outcome wait();
+
+private:
+    pid_t pid_ = -1;
+    int stderr_reader_ = -1;
+};
+
+inline outcome run(const launch& how)
+{
+    return child(how).wait();
+}
+
+// What the program must write, byte for byte.
+inline const std::string greeting = "Hello, World!\n";
+
+// Reads fd until end of file (or EIO, which a terminal's master side reports
+// once the other side has gone).
+std::string read_all(int fd);

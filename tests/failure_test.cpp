@@ -1,0 +1,54 @@
+// A line that cannot be written is reported by exit status 1, and by nothing
+// on standard error.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "child.h"
+
+namespace {
+
+struct unwritable {
+    const char* name;
+    int (*open)();
+};
+
+void PrintTo(const unwritable& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+const unwritable unwritables[] = {
+    {"closed", [] { return closed; }},
+    {"full_device", [] { return open("/dev/full", O_WRONLY); }},
+    {"opened_read_only", [] { return open("/dev/null", O_RDONLY); }},
+    {"hung_up_terminal", // EIO: the terminal's other side has gone
+     [] {
+         int master = -1, replica = -1;
+         openpty(&master, &replica, nullptr, nullptr, nullptr);
+         close(master);
+         return replica;
+     }},
+};
+
+class failure : public testing::TestWithParam<unwritable> {};
+
+TEST_P(failure, exits_1_and_says_nothing)
+{
+    int out = GetParam().open();
+    outcome result = run(launch{.stdout_fd = out});
+    if (out != closed)
+        close(out);
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.signal, std::nullopt);
+    EXPECT_EQ(result.standard_error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(outputs, failure, testing::ValuesIn(unwritables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,175 @@
+// Whatever kind of file standard output is, it receives the line, byte for
+// byte, and the program exits 0 having written nothing to standard error.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child.h"
+
+namespace {
+
+// A standard output for the program: the descriptor to hand it, and how to
+// read back what it received once the program has ended and the descriptor
+// is closed on this side.
+struct sink {
+    int for_program = closed;
+    std::function<std::string()> received;
+};
+
+struct output_kind {
+    const char* name;
+    sink (*open)();
+};
+
+void PrintTo(const output_kind& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+sink regular_file()
+{
+    char path[] = "/tmp/hello-output-XXXXXX";
+    int fd = mkstemp(path);
+    int for_program = open(path, O_WRONLY);
+    unlink(path);
+    return {for_program, [fd] {
+                std::string data(64, '\0');
+                data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+                close(fd);
+                return data;
+            }};
+}
+
+sink pipe_sink()
+{
+    int ends[2];
+    pipe(ends);
+    return {ends[1], [fd = ends[0]] {
+                std::string data = read_all(fd);
+                close(fd);
+                return data;
+            }};
+}
+
+sink stream_socket()
+{
+    int ends[2];
+    socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+    return {ends[1], [fd = ends[0]] {
+                std::string data = read_all(fd);
+                close(fd);
+                return data;
+            }};
+}
+
+// Each write request on a SOCK_SEQPACKET socket arrives as one message, so
+// what is received shows how the line was written: one message of 14 bytes.
+sink seqpacket_socket()
+{
+    int ends[2];
+    socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends);
+    return {ends[1], [fd = ends[0]] {
+                std::string first(64, '\0');
+                ssize_t n = recv(fd, first.data(), first.size(), MSG_DONTWAIT);
+                first.resize(n > 0 ? static_cast<size_t>(n) : 0);
+                char rest;
+                // Any second message (a line split over two requests) is
+                // reported after the first, marked, so the comparison fails.
+                if (recv(fd, &rest, 1, MSG_DONTWAIT) > 0)
+                    first += "<second message>";
+                close(fd);
+                return first;
+            }};
+}
+
+// A terminal in raw mode, so that the line discipline passes the bytes through
+// as they were written.
+sink terminal()
+{
+    int master = -1, replica = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    openpty(&master, &replica, nullptr, &raw, nullptr);
+    return {replica, [master] {
+                std::string data = read_all(master);
+                close(master);
+                return data;
+            }};
+}
+
+const output_kind output_kinds[] = {
+    {"regular_file", regular_file},
+    {"pipe", pipe_sink},
+    {"stream_socket", stream_socket},
+    {"seqpacket_socket", seqpacket_socket},
+    {"terminal", terminal},
+};
+
+class output : public testing::TestWithParam<output_kind> {};
+
+TEST_P(output, receives_exactly_the_line)
+{
+    sink out = GetParam().open();
+    ASSERT_GE(out.for_program, 0);
+    child program(launch{.stdout_fd = out.for_program});
+    close(out.for_program);
+    outcome result = program.wait();
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(out.received(), greeting);
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, output, testing::ValuesIn(output_kinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(output, appends_to_a_file_opened_for_appending)
+{
+    char path[] = "/tmp/hello-append-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "earlier\n", 8), 8);
+    int appending = open(path, O_WRONLY | O_APPEND);
+    unlink(path);
+    outcome result = run(launch{.stdout_fd = appending});
+    close(appending);
+
+    EXPECT_EQ(result.exit_code, 0);
+    std::string data(64, '\0');
+    data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+    close(fd);
+    EXPECT_EQ(data, "earlier\n" + greeting);
+}
+
+// Many instances writing into one pipe at once: each line arrives whole,
+// because each is one request that the pipe takes atomically.
+TEST(output, concurrent_instances_never_interleave)
+{
+    constexpr int instances = 64;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::vector<std::unique_ptr<child>> children;
+    for (int i = 0; i < instances; ++i)
+        children.push_back(std::make_unique<child>(launch{.stdout_fd = ends[1]}));
+    close(ends[1]);
+    std::string received = read_all(ends[0]);
+    close(ends[0]);
+    for (auto& c : children)
+        EXPECT_EQ(c->wait().exit_code, 0);
+
+    std::string expected;
+    for (int i = 0; i < instances; ++i)
+        expected += greeting;
+    EXPECT_EQ(received, expected);
+}
+
+} // namespace
