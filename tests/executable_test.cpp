@@ -3,23 +3,18 @@
 // more of the processor than the baseline x86-64 instruction set.
 
 #include <elf.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "measure.h"
 
 namespace {
 
@@ -27,19 +22,6 @@ std::string file_contents(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// The full path of a program on PATH, or "" where it is not installed.
-std::string find_program(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
 }
 
 struct pipe_output {
@@ -60,21 +42,7 @@ struct pipe_output {
     }
 };
 
-// Runs a tool (strace, valgrind, qemu) with the program under test as its
-// last argument; its standard output carries the program's.
-struct tool_run {
-    outcome result;
-    std::string output;
-};
-
-tool_run run_under(const std::string& tool, std::vector<std::string> arguments)
-{
-    pipe_output out;
-    arguments.insert(arguments.begin(), tool);
-    arguments.push_back(HELLO_PATH);
-    outcome result = run(launch{.stdout_fd = out.write, .argv = arguments, .program = tool});
-    return {result, out.received()};
-}
+const std::vector<std::string> hello_command{HELLO_PATH};
 
 class elf_file : public testing::Test {
 protected:
@@ -128,17 +96,7 @@ TEST_F(elf_file, maps_nothing_both_writable_and_executable)
 
 TEST(executable, stripped_is_at_most_1024_bytes)
 {
-    const std::string stripped = testing::TempDir() + "hello-stripped";
-    pipe_output ignored;
-    outcome result = run(launch{.stdout_fd = ignored.write,
-                                .argv = std::vector<std::string>{STRIP_PATH, "-o", stripped, HELLO_PATH},
-                                .program = STRIP_PATH});
-    ignored.received();
-    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
-    struct stat info {};
-    ASSERT_EQ(stat(stripped.c_str(), &info), 0);
-    unlink(stripped.c_str());
-    EXPECT_LE(info.st_size, 1024);
+    EXPECT_LE(stripped_size(HELLO_PATH), 1024);
 }
 
 // A sandbox that allows execve, write to fd 1 and exit_group, and kills the
@@ -157,39 +115,22 @@ TEST(executable, runs_where_only_write_and_exit_are_allowed)
 // fd 1, then the exit.
 TEST(executable, makes_exactly_one_write_and_the_exit)
 {
-    const std::string strace = find_program("strace");
-    if (strace.empty())
+    auto calls = system_calls(hello_command);
+    if (!calls)
         GTEST_SKIP() << "strace is not installed";
-    const std::string trace_file = testing::TempDir() + "hello-trace";
-    tool_run traced = run_under(strace, {"-qq", "-o", trace_file});
-    ASSERT_EQ(traced.result.exit_code, 0) << traced.result.standard_error;
-    EXPECT_EQ(traced.output, greeting);
-
-    std::ifstream trace(trace_file);
-    std::vector<std::string> calls;
-    for (std::string line; std::getline(trace, line);)
-        calls.push_back(std::regex_replace(line, std::regex(" +"), " "));
-    unlink(trace_file.c_str());
-    ASSERT_EQ(calls.size(), 3u) << "expected execve, write and exit_group";
-    EXPECT_EQ(calls[0].rfind("execve(", 0), 0u) << calls[0];
-    EXPECT_EQ(calls[1], R"(write(1, "Hello, World!\n", 14) = 14)");
-    EXPECT_EQ(calls[2], "exit_group(0) = ?");
+    ASSERT_EQ(calls->size(), 3u) << "expected execve, write and exit_group";
+    EXPECT_EQ((*calls)[0].rfind("execve(", 0), 0u) << (*calls)[0];
+    EXPECT_EQ((*calls)[1], R"(write(1, "Hello, World!\n", 14) = 14)");
+    EXPECT_EQ((*calls)[2], "exit_group(0) = ?");
 }
 
 TEST(executable, runs_at_most_64_user_space_instructions)
 {
-    const std::string valgrind = find_program("valgrind");
-    if (valgrind.empty())
+    auto instructions = user_space_instructions(hello_command);
+    if (!instructions)
         GTEST_SKIP() << "valgrind is not installed";
-    tool_run counted = run_under(valgrind, {"--tool=callgrind", "--callgrind-out-file=/dev/null"});
-    ASSERT_EQ(counted.result.exit_code, 0) << counted.result.standard_error;
-    EXPECT_EQ(counted.output, greeting);
-    std::smatch collected;
-    ASSERT_TRUE(std::regex_search(counted.result.standard_error, collected, std::regex(R"(Collected : (\d+))")))
-        << counted.result.standard_error;
-    const long instructions = std::stol(collected[1]);
-    EXPECT_GT(instructions, 0);
-    EXPECT_LE(instructions, 64);
+    EXPECT_GT(*instructions, 0);
+    EXPECT_LE(*instructions, 64);
 }
 
 // qemu's user-mode emulator with a processor that has only what every x86-64
@@ -199,9 +140,10 @@ TEST(executable, runs_on_a_baseline_x86_64_processor)
     const std::string qemu = find_program("qemu-x86_64");
     if (qemu.empty())
         GTEST_SKIP() << "qemu-x86_64 (Debian package qemu-user) is not installed";
-    tool_run emulated = run_under(qemu, {"-cpu", "base,+lm,+syscall,+nx,+fpu,+cmov,+cx8,+mmx,+fxsr,+sse,+sse2"});
-    EXPECT_EQ(emulated.result.signal, std::nullopt) << emulated.result.standard_error;
-    EXPECT_EQ(emulated.result.exit_code, 0) << emulated.result.standard_error;
+    tool_run emulated =
+        run_under(qemu, {"-cpu", "base,+lm,+syscall,+nx,+fpu,+cmov,+cx8,+mmx,+fxsr,+sse,+sse2"}, hello_command);
+    EXPECT_EQ(emulated.tool.signal, std::nullopt) << emulated.tool.standard_error;
+    EXPECT_EQ(emulated.tool.exit_code, 0) << emulated.tool.standard_error;
     EXPECT_EQ(emulated.output, greeting);
 }
 

@@ -1,0 +1,97 @@
+#include "measure.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string temporary_path(const char* name)
+{
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder && *folder ? folder : "/tmp") + "/" + name + "-" + std::to_string(getpid());
+}
+
+[[noreturn]] void fail(const std::string& what, const outcome& result)
+{
+    throw std::runtime_error(what + " failed (exit " + std::to_string(result.exit_code.value_or(-1)) +
+                             ", signal " + std::to_string(result.signal.value_or(0)) + "): " +
+                             result.standard_error);
+}
+
+} // namespace
+
+std::string find_program(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        std::string candidate = folder + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+tool_run run_under(const std::string& tool, std::vector<std::string> tool_arguments,
+                   const std::vector<std::string>& command)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw std::runtime_error("pipe failed");
+    tool_arguments.insert(tool_arguments.begin(), tool);
+    tool_arguments.insert(tool_arguments.end(), command.begin(), command.end());
+    child running(launch{.stdout_fd = ends[1], .argv = tool_arguments, .program = tool});
+    close(ends[1]);
+    std::string output = read_all(ends[0]);
+    close(ends[0]);
+    return {running.wait(), output};
+}
+
+std::optional<std::vector<std::string>> system_calls(const std::vector<std::string>& command)
+{
+    const std::string strace = find_program("strace");
+    if (strace.empty())
+        return std::nullopt;
+    const std::string trace_file = temporary_path("trace");
+    tool_run traced = run_under(strace, {"-qq", "-o", trace_file}, command);
+    std::ifstream trace(trace_file);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(trace, line);)
+        calls.push_back(std::regex_replace(line, std::regex(" +"), " "));
+    unlink(trace_file.c_str());
+    if (traced.tool.exit_code != 0)
+        fail("strace", traced.tool);
+    return calls;
+}
+
+std::optional<long> user_space_instructions(const std::vector<std::string>& command)
+{
+    const std::string valgrind = find_program("valgrind");
+    if (valgrind.empty())
+        return std::nullopt;
+    tool_run counted = run_under(valgrind, {"--tool=callgrind", "--callgrind-out-file=/dev/null"}, command);
+    std::smatch collected;
+    if (counted.tool.exit_code != 0 ||
+        !std::regex_search(counted.tool.standard_error, collected, std::regex(R"(Collected : (\d+))")))
+        fail("valgrind", counted.tool);
+    return std::stol(collected[1]);
+}
+
+long stripped_size(const std::string& path)
+{
+    const std::string stripped = temporary_path("stripped");
+    outcome result = run(launch{.argv = std::vector<std::string>{STRIP_PATH, "-o", stripped, path},
+                                .program = STRIP_PATH});
+    struct stat info {};
+    bool found = stat(stripped.c_str(), &info) == 0;
+    unlink(stripped.c_str());
+    if (result.exit_code != 0 || !found)
+        fail("strip", result);
+    return info.st_size;
+}
