@@ -126,9 +126,9 @@ int main(int argc, char** argv)
     std::vector<program*> programs{
         new program("hello", {HELLO_PATH}),
         new program("reference", {REFERENCE_PATH}),
-        new program("c++ iostream, dynamic", {IOSTREAM_DYNAMIC_PATH}),
-        new program("c++ iostream, static", {IOSTREAM_STATIC_PATH}),
-        new program("c stdio, static", {STDIO_STATIC_PATH}),
+        new program("C++ iostream, dynamic", {IOSTREAM_DYNAMIC_PATH}),
+        new program("C++ iostream, static", {IOSTREAM_STATIC_PATH}),
+        new program("C stdio, static", {STDIO_STATIC_PATH}),
     };
     if (std::string echo = find_program("echo"); !echo.empty())
         programs.push_back(new program("echo (" + echo + ")", {echo, "Hello, World!"}));

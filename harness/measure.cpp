@@ -85,9 +85,13 @@ std::optional<long> user_space_instructions(const std::vector<std::string>& comm
 
 long stripped_size(const std::string& path)
 {
+    // The binutils strip, whichever compiler built the file: it is the one
+    // that takes every executable here, the C library's static ones too.
+    const std::string strip = find_program("strip");
+    if (strip.empty())
+        throw std::runtime_error("strip (Debian package binutils) is not installed");
     const std::string stripped = temporary_path("stripped");
-    outcome result = run(launch{.argv = std::vector<std::string>{STRIP_PATH, "-o", stripped, path},
-                                .program = STRIP_PATH});
+    outcome result = run(launch{.argv = std::vector<std::string>{strip, "-o", stripped, path}, .program = strip});
     struct stat info {};
     bool found = stat(stripped.c_str(), &info) == 0;
     unlink(stripped.c_str());
