@@ -81,6 +81,9 @@ TEST_F(elf_file, is_a_static_x86_64_executable_without_interpreter_or_libraries)
     EXPECT_EQ(find(PT_INTERP), nullptr) << "asks for a program interpreter";
     EXPECT_EQ(find(PT_DYNAMIC), nullptr) << "has dynamic linking information";
     EXPECT_EQ(find(PT_TLS), nullptr) << "needs thread-local storage set up";
+    // A build id would be the one note; with none, nothing about the build
+    // but the code itself is in the file.
+    EXPECT_EQ(find(PT_NOTE), nullptr) << "carries a note (a build id?)";
 }
 
 TEST_F(elf_file, maps_nothing_both_writable_and_executable)
