@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stddef.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,11 @@ void allow_only_write_and_exit()
         sigaddset(&mask, SIGPIPE);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
 
+    if (how.file_size_limit) {
+        rlimit limit{*how.file_size_limit, *how.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    }
     if (how.write_and_exit_only)
         allow_only_write_and_exit();
     execve(how.program.c_str(), argv, envp);

@@ -19,6 +19,9 @@ struct launch {
     std::vector<std::string> env = {};
     bool ignore_sigpipe = false;
     bool block_sigpipe = false;
+    // A limit on the size of files the program writes, with SIGXFSZ
+    // ignored, so that a write past it fails with EFBIG.
+    std::optional<unsigned long> file_size_limit = std::nullopt;
     // Runs the program where only execve, and write to fd 1 and exit_group,
     // are allowed; any other system call kills it with SIGSYS.
     bool write_and_exit_only = false;

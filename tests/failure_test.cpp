@@ -5,6 +5,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "child.h"
@@ -46,6 +48,24 @@ TEST_P(failure, exits_1_and_says_nothing)
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.signal, std::nullopt);
     EXPECT_EQ(result.standard_error, "");
+}
+
+// The file takes the first five bytes, and the write of the rest fails
+// (EFBIG): a line cut short is as lost as one never written.
+TEST(failure, line_cut_short_exits_1)
+{
+    char path[] = "/tmp/hello-limited-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    unlink(path);
+    outcome result = run(launch{.stdout_fd = fd, .file_size_limit = 5});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.standard_error, "");
+    std::string data(64, '\0');
+    data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+    close(fd);
+    EXPECT_EQ(data, "Hello");
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, failure, testing::ValuesIn(unwritables),

@@ -49,26 +49,28 @@ sink regular_file()
             }};
 }
 
+// Reads what arrived at fd up to end of file, and closes it.
+std::function<std::string()> read_to_end(int fd)
+{
+    return [fd] {
+        std::string data = read_all(fd);
+        close(fd);
+        return data;
+    };
+}
+
 sink pipe_sink()
 {
     int ends[2];
     pipe(ends);
-    return {ends[1], [fd = ends[0]] {
-                std::string data = read_all(fd);
-                close(fd);
-                return data;
-            }};
+    return {ends[1], read_to_end(ends[0])};
 }
 
 sink stream_socket()
 {
     int ends[2];
     socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
-    return {ends[1], [fd = ends[0]] {
-                std::string data = read_all(fd);
-                close(fd);
-                return data;
-            }};
+    return {ends[1], read_to_end(ends[0])};
 }
 
 // Each write request on a SOCK_SEQPACKET socket arrives as one message, so
@@ -99,11 +101,7 @@ sink terminal()
     termios raw{};
     cfmakeraw(&raw);
     openpty(&master, &replica, nullptr, &raw, nullptr);
-    return {replica, [master] {
-                std::string data = read_all(master);
-                close(master);
-                return data;
-            }};
+    return {replica, read_to_end(master)};
 }
 
 const output_kind output_kinds[] = {
