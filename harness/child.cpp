@@ -136,6 +136,19 @@ outcome child::wait()
     return result;
 }
 
+captured_run run_capturing_output(launch how)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw std::runtime_error("pipe failed");
+    how.stdout_fd = ends[1];
+    child running(how);
+    close(ends[1]);
+    std::string output = read_all(ends[0]);
+    close(ends[0]);
+    return {running.wait(), output};
+}
+
 std::string read_all(int fd)
 {
     std::string data;

@@ -55,6 +55,15 @@ inline outcome run(const launch& how)
     return child(how).wait();
 }
 
+struct captured_run {
+    outcome result;
+    std::string output;  // what the program wrote to standard output
+};
+
+// Runs the program with standard output on a pipe (how.stdout_fd is set to
+// it) and collects what arrives there.
+captured_run run_capturing_output(launch how);
+
 // What the program must write, byte for byte.
 inline const std::string greeting = "Hello, World!\n";
 

@@ -38,19 +38,12 @@ std::string find_program(const std::string& name)
     return "";
 }
 
-tool_run run_under(const std::string& tool, std::vector<std::string> tool_arguments,
-                   const std::vector<std::string>& command)
+captured_run run_under(const std::string& tool, std::vector<std::string> tool_arguments,
+                       const std::vector<std::string>& command)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        throw std::runtime_error("pipe failed");
     tool_arguments.insert(tool_arguments.begin(), tool);
     tool_arguments.insert(tool_arguments.end(), command.begin(), command.end());
-    child running(launch{.stdout_fd = ends[1], .argv = tool_arguments, .program = tool});
-    close(ends[1]);
-    std::string output = read_all(ends[0]);
-    close(ends[0]);
-    return {running.wait(), output};
+    return run_capturing_output(launch{.argv = tool_arguments, .program = tool});
 }
 
 std::optional<std::vector<std::string>> system_calls(const std::vector<std::string>& command)
@@ -59,14 +52,14 @@ std::optional<std::vector<std::string>> system_calls(const std::vector<std::stri
     if (strace.empty())
         return std::nullopt;
     const std::string trace_file = temporary_path("trace");
-    tool_run traced = run_under(strace, {"-qq", "-o", trace_file}, command);
+    captured_run traced = run_under(strace, {"-qq", "-o", trace_file}, command);
     std::ifstream trace(trace_file);
     std::vector<std::string> calls;
     for (std::string line; std::getline(trace, line);)
         calls.push_back(std::regex_replace(line, std::regex(" +"), " "));
     unlink(trace_file.c_str());
-    if (traced.tool.exit_code != 0)
-        fail("strace", traced.tool);
+    if (traced.result.exit_code != 0)
+        fail("strace", traced.result);
     return calls;
 }
 
@@ -75,11 +68,11 @@ std::optional<long> user_space_instructions(const std::vector<std::string>& comm
     const std::string valgrind = find_program("valgrind");
     if (valgrind.empty())
         return std::nullopt;
-    tool_run counted = run_under(valgrind, {"--tool=callgrind", "--callgrind-out-file=/dev/null"}, command);
+    captured_run counted = run_under(valgrind, {"--tool=callgrind", "--callgrind-out-file=/dev/null"}, command);
     std::smatch collected;
-    if (counted.tool.exit_code != 0 ||
-        !std::regex_search(counted.tool.standard_error, collected, std::regex(R"(Collected : (\d+))")))
-        fail("valgrind", counted.tool);
+    if (counted.result.exit_code != 0 ||
+        !std::regex_search(counted.result.standard_error, collected, std::regex(R"(Collected : (\d+))")))
+        fail("valgrind", counted.result);
     return std::stol(collected[1]);
 }
 

@@ -12,13 +12,9 @@
 // The full path of a program on PATH, or "" where it is not installed.
 std::string find_program(const std::string& name);
 
-struct tool_run {
-    outcome tool;        // how the tool (and so the program) ended
-    std::string output;  // what the program wrote to standard output
-};
-
-// Runs command (its program first) under tool with the tool's own arguments.
-tool_run run_under(const std::string& tool, std::vector<std::string> tool_arguments,
+// Runs command (its program first) under tool with the tool's own arguments;
+// the result is the tool's, which ends as the program does.
+captured_run run_under(const std::string& tool, std::vector<std::string> tool_arguments,
                    const std::vector<std::string>& command);
 
 // Each system call of one run, as strace shows it with runs of blanks folded

@@ -3,7 +3,6 @@
 // more of the processor than the baseline x86-64 instruction set.
 
 #include <elf.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -23,24 +22,6 @@ std::string file_contents(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-struct pipe_output {
-    int read = -1, write = -1;
-    pipe_output()
-    {
-        int ends[2];
-        if (pipe(ends) == 0)
-            read = ends[0], write = ends[1];
-    }
-    // What the program wrote, once it has ended.
-    std::string received()
-    {
-        close(write);
-        std::string data = read_all(read);
-        close(read);
-        return data;
-    }
-};
 
 const std::vector<std::string> hello_command{HELLO_PATH};
 
@@ -107,11 +88,10 @@ TEST(executable, stripped_is_at_most_1024_bytes)
 // (a mapping, a look at the auxiliary vector, a signal call) ends the run.
 TEST(executable, runs_where_only_write_and_exit_are_allowed)
 {
-    pipe_output out;
-    outcome result = run(launch{.stdout_fd = out.write, .write_and_exit_only = true});
-    EXPECT_EQ(result.signal, std::nullopt) << "killed by signal " << result.signal.value_or(0);
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(out.received(), greeting);
+    captured_run sandboxed = run_capturing_output(launch{.write_and_exit_only = true});
+    EXPECT_EQ(sandboxed.result.signal, std::nullopt) << "killed by signal " << sandboxed.result.signal.value_or(0);
+    EXPECT_EQ(sandboxed.result.exit_code, 0);
+    EXPECT_EQ(sandboxed.output, greeting);
 }
 
 // The whole run, as the kernel sees it: exactly one write of the 14 bytes to
@@ -143,10 +123,10 @@ TEST(executable, runs_on_a_baseline_x86_64_processor)
     const std::string qemu = find_program("qemu-x86_64");
     if (qemu.empty())
         GTEST_SKIP() << "qemu-x86_64 (Debian package qemu-user) is not installed";
-    tool_run emulated =
+    captured_run emulated =
         run_under(qemu, {"-cpu", "base,+lm,+syscall,+nx,+fpu,+cmov,+cx8,+mmx,+fxsr,+sse,+sse2"}, hello_command);
-    EXPECT_EQ(emulated.tool.signal, std::nullopt) << emulated.tool.standard_error;
-    EXPECT_EQ(emulated.tool.exit_code, 0) << emulated.tool.standard_error;
+    EXPECT_EQ(emulated.result.signal, std::nullopt) << emulated.result.standard_error;
+    EXPECT_EQ(emulated.result.exit_code, 0) << emulated.result.standard_error;
     EXPECT_EQ(emulated.output, greeting);
 }
 

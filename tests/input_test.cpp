@@ -50,21 +50,17 @@ class input : public testing::TestWithParam<caller> {};
 TEST_P(input, changes_nothing_and_stdin_stays_unread)
 {
     const std::string waiting = "input that must stay where it is\n";
-    int in[2], out[2];
+    int in[2];
     ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
     ASSERT_EQ(write(in[1], waiting.data(), waiting.size()), static_cast<ssize_t>(waiting.size()));
 
-    launch how{.stdin_fd = in[0], .stdout_fd = out[1], .argv = GetParam().argv, .env = GetParam().env};
-    outcome result = run(how);
-    close(out[1]);
+    captured_run ran = run_capturing_output(launch{.stdin_fd = in[0], .argv = GetParam().argv, .env = GetParam().env});
     close(in[1]);
 
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(read_all(out[0]), greeting);
+    EXPECT_EQ(ran.result.exit_code, 0);
+    EXPECT_EQ(ran.result.standard_error, "");
+    EXPECT_EQ(ran.output, greeting);
     EXPECT_EQ(read_all(in[0]), waiting);
-    close(out[0]);
     close(in[0]);
 }
 
