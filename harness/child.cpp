@@ -149,6 +149,15 @@ captured_run run_capturing_output(launch how)
     return {running.wait(), output};
 }
 
+std::string contents_from_start(int fd)
+{
+    std::string data;
+    char buffer[65536];
+    for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(data.size()))) > 0;)
+        data.append(buffer, static_cast<size_t>(n));
+    return data;
+}
+
 std::string read_all(int fd)
 {
     std::string data;

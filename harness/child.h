@@ -70,3 +70,6 @@ inline const std::string greeting = "Hello, World!\n";
 // Reads fd until end of file (or EIO, which a terminal's master side reports
 // once the other side has gone).
 std::string read_all(int fd);
+
+// What the file open at fd holds, from its first byte, whatever its offset.
+std::string contents_from_start(int fd);

@@ -62,10 +62,8 @@ TEST(failure, line_cut_short_exits_1)
 
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.standard_error, "");
-    std::string data(64, '\0');
-    data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+    EXPECT_EQ(contents_from_start(fd), "Hello");
     close(fd);
-    EXPECT_EQ(data, "Hello");
 }
 
 INSTANTIATE_TEST_SUITE_P(outputs, failure, testing::ValuesIn(unwritables),

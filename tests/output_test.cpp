@@ -42,8 +42,7 @@ sink regular_file()
     int for_program = open(path, O_WRONLY);
     unlink(path);
     return {for_program, [fd] {
-                std::string data(64, '\0');
-                data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+                std::string data = contents_from_start(fd);
                 close(fd);
                 return data;
             }};
@@ -142,10 +141,8 @@ TEST(output, appends_to_a_file_opened_for_appending)
     close(appending);
 
     EXPECT_EQ(result.exit_code, 0);
-    std::string data(64, '\0');
-    data.resize(static_cast<size_t>(pread(fd, data.data(), data.size(), 0)));
+    EXPECT_EQ(contents_from_start(fd), "earlier\n" + greeting);
     close(fd);
-    EXPECT_EQ(data, "earlier\n" + greeting);
 }
 
 // Many instances writing into one pipe at once: each line arrives whole,
