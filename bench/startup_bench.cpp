@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,19 +124,19 @@ std::string or_unknown(const std::optional<long>& value)
 
 int main(int argc, char** argv)
 {
-    std::vector<program*> programs{
-        new program("hello", {HELLO_PATH}),
-        new program("reference", {REFERENCE_PATH}),
-        new program("C++ iostream, dynamic", {IOSTREAM_DYNAMIC_PATH}),
-        new program("C++ iostream, static", {IOSTREAM_STATIC_PATH}),
-        new program("C stdio, static", {STDIO_STATIC_PATH}),
-    };
+    // A deque, so that the benchmarks can hold pointers to its programs.
+    std::deque<program> programs;
+    programs.emplace_back("hello", std::vector<std::string>{HELLO_PATH});
+    const program& reference = programs.emplace_back("reference", std::vector<std::string>{REFERENCE_PATH});
+    programs.emplace_back("C++ iostream, dynamic", std::vector<std::string>{IOSTREAM_DYNAMIC_PATH});
+    programs.emplace_back("C++ iostream, static", std::vector<std::string>{IOSTREAM_STATIC_PATH});
+    programs.emplace_back("C stdio, static", std::vector<std::string>{STDIO_STATIC_PATH});
     if (std::string echo = find_program("echo"); !echo.empty())
-        programs.push_back(new program("echo (" + echo + ")", {echo, "Hello, World!"}));
+        programs.emplace_back("echo (" + echo + ")", std::vector<std::string>{echo, "Hello, World!"});
 
     benchmark::Initialize(&argc, argv);
-    for (const program* p : programs)
-        benchmark::RegisterBenchmark(("start_to_exit/" + p->name).c_str(), start_to_exit, p, programs[1])
+    for (const program& p : programs)
+        benchmark::RegisterBenchmark(("start_to_exit/" + p.name).c_str(), start_to_exit, &p, &reference)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
@@ -143,13 +144,13 @@ int main(int argc, char** argv)
 
     std::printf("\n| program | time / reference | instructions | system calls after exec | stripped bytes | minor page faults |\n");
     std::printf("|---|---|---|---|---|---|\n");
-    for (const program* p : programs) {
-        auto calls = system_calls(p->command);
-        const timing& t = timings[p->name];
-        std::printf("| %s | %.3f | %s | %s | %ld | %.1f |\n", p->name.c_str(), t.ratio,
-                    or_unknown(user_space_instructions(p->command)).c_str(),
+    for (const program& p : programs) {
+        auto calls = system_calls(p.command);
+        const timing& t = timings[p.name];
+        std::printf("| %s | %.3f | %s | %s | %ld | %.1f |\n", p.name.c_str(), t.ratio,
+                    or_unknown(user_space_instructions(p.command)).c_str(),
                     or_unknown(calls ? std::optional<long>(static_cast<long>(calls->size()) - 1) : std::nullopt).c_str(),
-                    stripped_size(p->command[0]), t.minor_faults);
+                    stripped_size(p.command[0]), t.minor_faults);
     }
     return 0;
 }
