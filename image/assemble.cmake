@@ -1,0 +1,62 @@
+# Builds the image of every platform from the Containerfile and the stage
+# that stage.cmake filled, joins them in one index, and writes that as an
+# OCI archive.
+#   cmake -DSOURCE_DIR=... -DSTAGE_DIR=... -DSTORE_DIR=... -DOUTPUT=...
+#         -DVERSION=... -DDESCRIPTION=... -P assemble.cmake
+# STORE_DIR is a private image store, emptied before and after.
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
+
+function(in_store tool)
+    execute_process(COMMAND bash "${SOURCE_DIR}/image/store.sh" "${STORE_DIR}" ${tool} ${ARGN}
+                    OUTPUT_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${STORE_DIR}")
+set(index "localhost/hello:${VERSION}")
+in_store(podman manifest create "${index}")
+
+foreach(row IN LISTS HELLO_IMAGE_PLATFORMS)
+    string(REGEX MATCH "^([^=]+)=([^/]+)/([^/]+)/?(.*)$" matched "${row}")
+    set(preset "${CMAKE_MATCH_1}")
+    set(os "${CMAKE_MATCH_2}")
+    set(architecture "${CMAKE_MATCH_3}")
+    set(variant "${CMAKE_MATCH_4}")
+    set(image "localhost/hello:${preset}")
+    set(platform "${os}/${architecture}")
+    if(variant)
+        string(APPEND platform "/${variant}")
+    endif()
+    # A fixed time stamp and no history, so that only the program and the
+    # Containerfile decide the bytes; no buildah version label either; no
+    # cached steps; and no default PATH, which a program run by its absolute
+    # name without any environment has no use for.
+    in_store(podman build --quiet --pull=never --layers=false
+             --platform "${platform}"
+             --timestamp 0 --omit-history --identity-label=false --unsetenv PATH
+             --build-arg "VERSION=${VERSION}" --build-arg "DESCRIPTION=${DESCRIPTION}"
+             --file "${SOURCE_DIR}/Containerfile" --tag "${image}" "${STAGE_DIR}/${preset}")
+    in_store(buildah inspect --type image --format "{{.OCIv1.Variant}}" "${image}")
+    if(NOT output STREQUAL variant)
+        # Buildah 1.28 records an arm image built from scratch as v7 whatever
+        # variant it was asked for: commit it again with the right one, its
+        # one layer squashed so that the recommit adds no empty layer.
+        in_store(buildah from --pull=never --name "hello-${preset}" "${image}")
+        in_store(buildah config --variant "${variant}" "hello-${preset}")
+        in_store(buildah commit --quiet --squash --rm --timestamp 0 --omit-history
+                 --identity-label=false "hello-${preset}" "${image}")
+    endif()
+    set(platform_options --os "${os}" --arch "${architecture}")
+    if(variant)
+        list(APPEND platform_options --variant "${variant}")
+    endif()
+    in_store(podman manifest add ${platform_options} "${index}" "containers-storage:${image}")
+endforeach()
+
+# Written whole or not at all.
+file(REMOVE "${OUTPUT}.partial")
+in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial")
+file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
+file(REMOVE_RECURSE "${STORE_DIR}")

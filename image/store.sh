@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs podman or buildah on a private image store in the folder given
+# first, with this project's container settings, so that neither the build
+# nor a test ever touches the machine's own images or networks.
+# usage: store.sh FOLDER podman|buildah ARGUMENT...
+set -euo pipefail
+store=$1 tool=$2
+shift 2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mkdir -p "$store/root" "$store/run" "$store/tmp" "$store/network"
+export CONTAINERS_CONF="$here/containers.conf"
+# A storage.conf must name its folders, so each store writes its own, in
+# place of the machine's: vfs needs neither overlay mounts nor fuse, and
+# copying layers of a few kilobytes costs nothing.
+cat >"$store/storage.conf" <<END
+[storage]
+driver = "vfs"
+graphroot = "$store/root"
+runroot = "$store/run"
+END
+export CONTAINERS_STORAGE_CONF="$store/storage.conf"
+export CONTAINERS_REGISTRIES_CONF="$here/registries.conf"
+export TMPDIR="$store/tmp"
+case $tool in
+podman)
+    exec podman --storage-driver vfs --root "$store/root" --runroot "$store/run" \
+        --tmpdir "$store/tmp/libpod" --network-config-dir "$store/network" "$@" ;;
+buildah)
+    exec buildah --storage-driver vfs --root "$store/root" --runroot "$store/run" "$@" ;;
+*)
+    echo "store.sh: unknown tool $tool" >&2
+    exit 2 ;;
+esac
