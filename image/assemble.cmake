@@ -14,7 +14,7 @@ function(in_store tool)
     set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE "${STORE_DIR}")
+in_store(remove)
 set(index "localhost/hello:${VERSION}")
 in_store(podman manifest create "${index}")
 
@@ -37,13 +37,18 @@ foreach(row IN LISTS HELLO_IMAGE_PLATFORMS)
              --platform "${platform}"
              --timestamp 0 --omit-history --identity-label=false --unsetenv PATH
              --build-arg "VERSION=${VERSION}" --build-arg "DESCRIPTION=${DESCRIPTION}"
-             --file "${SOURCE_DIR}/Containerfile" --tag "${image}" "${STAGE_DIR}/${preset}")
-    in_store(buildah inspect --type image --format "{{.OCIv1.Variant}}" "${image}")
-    if(NOT output STREQUAL variant)
+             --file "${SOURCE_DIR}/Containerfile" "${STAGE_DIR}/${preset}")
+    set(built "${output}")
+    in_store(buildah inspect --type image --format "{{.OCIv1.Variant}}" "${built}")
+    if(output STREQUAL variant)
+        in_store(podman tag "${built}" "${image}")
+    else()
         # Buildah 1.28 records an arm image built from scratch as v7 whatever
         # variant it was asked for: commit it again with the right one, its
-        # one layer squashed so that the recommit adds no empty layer.
-        in_store(buildah from --pull=never --name "hello-${preset}" "${image}")
+        # one layer squashed so that the recommit adds no empty layer. Taken
+        # by its ID, the image it recommits gives no name to the annotation
+        # that records it.
+        in_store(buildah from --pull=never --name "hello-${preset}" "${built}")
         in_store(buildah config --variant "${variant}" "hello-${preset}")
         in_store(buildah commit --quiet --squash --rm --timestamp 0 --omit-history
                  --identity-label=false "hello-${preset}" "${image}")
@@ -59,4 +64,4 @@ endforeach()
 file(REMOVE "${OUTPUT}.partial")
 in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial")
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
-file(REMOVE_RECURSE "${STORE_DIR}")
+in_store(remove)

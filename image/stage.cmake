@@ -13,15 +13,18 @@ if(EXISTS "${preset_build}")
     file(REAL_PATH "${preset_build}" preset_build)
 endif()
 
+# A preset's build is a build of its own, not a part of the one running this.
+unset(ENV{MAKEFLAGS})
+unset(ENV{MFLAGS})
+unset(ENV{MAKELEVEL})
+
 if(preset_build STREQUAL running_build)
     set(program "${BUILT_PROGRAM}")
 else()
-    if(NOT EXISTS "${preset_build}/CMakeCache.txt")
-        execute_process(COMMAND "${CMAKE_COMMAND}" --preset "${PRESET}"
-                        WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "the image's ${PRESET} platform: configuring preset ${PRESET} failed")
-        endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" --preset "${PRESET}"
+                    WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "the image's ${PRESET} platform: configuring preset ${PRESET} failed")
     endif()
     # Only the program: a cross build's other targets include host tests.
     execute_process(COMMAND "${CMAKE_COMMAND}" --build --preset "${PRESET}" --target hello
@@ -32,13 +35,21 @@ else()
     set(program "${preset_build}/hello")
 endif()
 
-load_cache("${preset_build}" READ_WITH_PREFIX platform_ CMAKE_STRIP CMAKE_CROSSCOMPILING_EMULATOR)
+load_cache("${preset_build}" READ_WITH_PREFIX platform_ CMAKE_STRIP CMAKE_TOOLCHAIN_FILE)
 if(NOT platform_CMAKE_STRIP)
     message(FATAL_ERROR "the build of preset ${PRESET} knows no strip")
 endif()
+# A cross build's emulator is set by its toolchain file, not cached.
+function(emulator_of toolchain)
+    if(toolchain)
+        include("${toolchain}")
+    endif()
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    set(emulator "${emulator}" PARENT_SCOPE)
+endfunction()
+emulator_of("${platform_CMAKE_TOOLCHAIN_FILE}")
 
 file(MAKE_DIRECTORY "${STAGE_DIR}/${PRESET}")
 execute_process(COMMAND "${platform_CMAKE_STRIP}" -o "${STAGE_DIR}/${PRESET}/hello" "${program}"
                 COMMAND_ERROR_IS_FATAL ANY)
-list(JOIN platform_CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
 file(WRITE "${STAGE_DIR}/${PRESET}.emulator" "${emulator}\n")

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Runs podman or buildah on a private image store in the folder given
-# first, with this project's container settings, so that neither the build
-# nor a test ever touches the machine's own images or networks.
+# Runs podman or buildah on a private image store in the folder given first,
+# with this project's container settings, so that neither the build nor a test
+# ever touches the machine's own images or networks; or removes that store.
 # usage: store.sh FOLDER podman|buildah ARGUMENT...
+#        store.sh FOLDER remove
 set -euo pipefail
 store=$1 tool=$2
 shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mkdir -p "$store/root" "$store/run" "$store/tmp" "$store/network"
+# Podman refuses a run root of more than 50 characters (it holds the
+# containers' sockets), so the store's run-time state lives in a short folder
+# of its own, named after the store.
+state=/tmp/hello-store-$(realpath -m "$store" | sha256sum | head -c 16)
+if [ "$tool" = remove ]; then
+    rm -rf "$store" "$state"
+    exit
+fi
+mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod"
 export CONTAINERS_CONF="$here/containers.conf"
 # A storage.conf must name its folders, so each store writes its own, in
 # place of the machine's: vfs needs neither overlay mounts nor fuse, and
@@ -15,18 +24,18 @@ export CONTAINERS_CONF="$here/containers.conf"
 cat >"$store/storage.conf" <<END
 [storage]
 driver = "vfs"
-graphroot = "$store/root"
-runroot = "$store/run"
+graphroot = "$store/images"
+runroot = "$state/run"
 END
 export CONTAINERS_STORAGE_CONF="$store/storage.conf"
 export CONTAINERS_REGISTRIES_CONF="$here/registries.conf"
 export TMPDIR="$store/tmp"
 case $tool in
 podman)
-    exec podman --storage-driver vfs --root "$store/root" --runroot "$store/run" \
-        --tmpdir "$store/tmp/libpod" --network-config-dir "$store/network" "$@" ;;
+    exec podman --storage-driver vfs --root "$store/images" --runroot "$state/run" \
+        --tmpdir "$state/libpod" --network-config-dir "$store/network" "$@" ;;
 buildah)
-    exec buildah --storage-driver vfs --root "$store/root" --runroot "$store/run" "$@" ;;
+    exec buildah --storage-driver vfs --root "$store/images" --runroot "$state/run" "$@" ;;
 *)
     echo "store.sh: unknown tool $tool" >&2
     exit 2 ;;
