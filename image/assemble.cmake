@@ -62,6 +62,6 @@ endforeach()
 
 # Written whole or not at all.
 file(REMOVE "${OUTPUT}.partial")
-in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial")
+in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial:hello:${VERSION}")
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 in_store(remove)
