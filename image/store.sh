@@ -16,7 +16,7 @@ if [ "$tool" = remove ]; then
     rm -rf "$store" "$state"
     exit
 fi
-mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod"
+mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod" "$state/runc"
 export CONTAINERS_CONF="$here/containers.conf"
 # A storage.conf must name its folders, so each store writes its own, in
 # place of the machine's: vfs needs neither overlay mounts nor fuse, and
@@ -33,7 +33,8 @@ export TMPDIR="$store/tmp"
 case $tool in
 podman)
     exec podman --storage-driver vfs --root "$store/images" --runroot "$state/run" \
-        --tmpdir "$state/libpod" --network-config-dir "$store/network" "$@" ;;
+        --tmpdir "$state/libpod" --network-config-dir "$store/network" \
+        --runtime-flag "root=$state/runc" "$@" ;;
 buildah)
     exec buildah --storage-driver vfs --root "$store/images" --runroot "$state/run" "$@" ;;
 *)
