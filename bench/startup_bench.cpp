@@ -136,7 +136,7 @@ int main(int argc, char** argv)
 {
     // A deque, so that the benchmarks can hold pointers to its programs.
     std::deque<program> programs;
-    programs.emplace_back("hello", std::vector<std::string>{HELLO_PATH});
+    programs.emplace_back("hello", under_test().command());
     const program& reference = programs.emplace_back("reference", std::vector<std::string>{REFERENCE_PATH});
     programs.emplace_back("C++ iostream, dynamic", std::vector<std::string>{IOSTREAM_DYNAMIC_PATH});
     programs.emplace_back("C++ iostream, static", std::vector<std::string>{IOSTREAM_STATIC_PATH});

@@ -54,7 +54,8 @@ void stop_for_tracer()
 
 // In the forked child: moves the chosen descriptors to 0, 1 and 2, closes all
 // others, sets the signal state and execs. Only async-signal-safe calls.
-[[noreturn]] void become(const launch& how, int stderr_writer, char* const* argv, char* const* envp)
+[[noreturn]] void become(const launch& how, const char* program, int stderr_writer, char* const* argv,
+                         char* const* envp)
 {
     int sources[3] = {how.stdin_fd, how.stdout_fd, stderr_writer};
     // Out of the way first, so that no source is overwritten before it is moved.
@@ -87,7 +88,7 @@ void stop_for_tracer()
         stop_for_tracer();
     if (how.write_and_exit_only)
         allow_only_write_and_exit();
-    execve(how.program.c_str(), argv, envp);
+    execve(program, argv, envp);
     _exit(127);
 }
 
@@ -104,17 +105,25 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 
 child::child(const launch& how)
 {
+    std::vector<std::string> argv_strings = how.argv.value_or(std::vector<std::string>{});
+    std::vector<std::string> env_strings = how.env;
+    std::string program = how.program;
+    if (program == under_test().program && under_test().emulated()) {
+        if (!how.argv || how.argv->empty())
+            throw std::runtime_error("an emulator cannot start a program with no argv");
+        argv_strings = under_test().command({how.argv->begin() + 1, how.argv->end()}, how.env);
+        env_strings.clear();
+        program = argv_strings.front();
+    }
     int stderr_pipe[2];
     if (pipe2(stderr_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
-    std::vector<std::string> argv_strings = how.argv.value_or(std::vector<std::string>{});
-    std::vector<std::string> env_strings = how.env;
     auto argv = pointers(argv_strings);
     auto envp = pointers(env_strings);
 
     pid_ = fork();
     if (pid_ == 0)
-        become(how, stderr_pipe[1], argv.data(), envp.data());
+        become(how, program.c_str(), stderr_pipe[1], argv.data(), envp.data());
     close(stderr_pipe[1]);
     if (pid_ < 0) {
         close(stderr_pipe[0]);

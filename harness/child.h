@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "target.h"
+
 inline constexpr int closed = -1;
 
 struct launch {
     int stdin_fd = closed;
     int stdout_fd = closed;
-    // argv[0] first; nullopt starts the process with no argv at all.
-    std::optional<std::vector<std::string>> argv = std::vector<std::string>{HELLO_PATH};
+    // argv[0] first; nullopt starts the process with no argv at all. The
+    // program under test is started through its emulator where it has one,
+    // which then gives it argv[0] itself.
+    std::optional<std::vector<std::string>> argv = std::vector<std::string>{under_test().program};
     std::vector<std::string> env = {};
     bool ignore_sigpipe = false;
     bool block_sigpipe = false;
@@ -27,7 +31,7 @@ struct launch {
     bool write_and_exit_only = false;
     // Stops the child before exec for the tracer (tracer.h) to take over.
     bool traced = false;
-    std::string program = HELLO_PATH;
+    std::string program = under_test().program;
 };
 
 struct outcome {

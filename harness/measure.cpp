@@ -63,6 +63,23 @@ std::optional<std::vector<std::string>> system_calls(const std::vector<std::stri
     return calls;
 }
 
+std::vector<std::string> emulated_system_calls(const target& emulated)
+{
+    const std::string log_file = temporary_path("emulated-calls");
+    std::vector<std::string> command = emulated.emulator;
+    command.insert(command.end(), {"-strace", "-D", log_file, emulated.program});
+    captured_run traced = run_capturing_output(launch{.argv = command, .program = command.front()});
+    std::ifstream log(log_file);
+    std::vector<std::string> calls;
+    // Each line is the process id, then the call as the emulator decoded it.
+    for (std::string line; std::getline(log, line);)
+        calls.push_back(std::regex_replace(line, std::regex(R"(^\d+ +| +$)"), ""));
+    unlink(log_file.c_str());
+    if (traced.result.exit_code != 0)
+        fail(command.front() + " -strace", traced.result);
+    return calls;
+}
+
 std::optional<long> user_space_instructions(const std::vector<std::string>& command)
 {
     const std::string valgrind = find_program("valgrind");
@@ -76,13 +93,11 @@ std::optional<long> user_space_instructions(const std::vector<std::string>& comm
     return std::stol(collected[1]);
 }
 
-long stripped_size(const std::string& path)
+long stripped_size(const std::string& path, const std::string& strip_name)
 {
-    // The binutils strip, whichever compiler built the file: it is the one
-    // that takes every executable here, the C library's static ones too.
-    const std::string strip = find_program("strip");
+    const std::string strip = strip_name.find('/') == std::string::npos ? find_program(strip_name) : strip_name;
     if (strip.empty())
-        throw std::runtime_error("strip (Debian package binutils) is not installed");
+        throw std::runtime_error(strip_name + " (Debian package binutils) is not installed");
     const std::string stripped = temporary_path("stripped");
     outcome result = run(launch{.argv = std::vector<std::string>{strip, "-o", stripped, path}, .program = strip});
     struct stat info {};

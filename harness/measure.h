@@ -21,9 +21,14 @@ captured_run run_under(const std::string& tool, std::vector<std::string> tool_ar
 // into one; execve first. nullopt where strace is not installed.
 std::optional<std::vector<std::string>> system_calls(const std::vector<std::string>& command);
 
+// Each system call the program makes in one run under its emulator, as the
+// emulator's -strace log shows it, without the process id.
+std::vector<std::string> emulated_system_calls(const target& emulated);
+
 // The instructions one run executes in user space, as callgrind counts them.
 // nullopt where valgrind is not installed.
 std::optional<long> user_space_instructions(const std::vector<std::string>& command);
 
-// The size in bytes of the file once stripped of symbols.
-long stripped_size(const std::string& path);
+// The size in bytes of the file once stripped of symbols by the given strip
+// (looked up on PATH unless it is a path): the binutils one by default.
+long stripped_size(const std::string& path, const std::string& strip = "strip");

@@ -7,7 +7,7 @@
 static long wait_until_writable(int fd)
 {
     sys::pollfd entry{fd, sys::pollout, 0};
-    return sys::poll(&entry, 1, -1);
+    return sys::ppoll(&entry, 1);
 }
 
 write_result write_all(int fd, const char* data, std::size_t size)

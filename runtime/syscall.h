@@ -1,80 +1,69 @@
-// The x86-64 Linux system calls this program makes, called directly: no C
-// library stands between the program and the kernel. Each returns what the
-// kernel returns, a negative errno value on failure.
+// The Linux system calls this program makes, called directly: no C library
+// stands between the program and the kernel. Numbers and constants come from
+// the kernel's own headers for the processor being built for; how a call is
+// made is that processor's, in its syscall_arch.h. Each call returns what the
+// kernel returns, a negative errno value on failure, on every processor.
 #pragma once
+
+#include <asm/errno.h>
+#include <asm/poll.h>
+#include <asm/signal.h>
+#include <asm/unistd.h>
 
 #include <cstddef>
 
+#include "syscall_arch.h"
+
 namespace sys {
 
-// Errno values and other constants of the kernel's ABI, in lower case so that
-// they cannot meet the C library's macros in a program that has both.
-inline constexpr int eintr = 4;
-inline constexpr int eio = 5;
-inline constexpr int eagain = 11;
-inline constexpr int epipe = 32;
+// In lower case, so that they cannot meet the C library's macros in a
+// program that has both.
+inline constexpr int eintr = EINTR;
+inline constexpr int eio = EIO;
+inline constexpr int eagain = EAGAIN;
+inline constexpr int epipe = EPIPE;
 
-inline constexpr int sigpipe = 13;
-inline constexpr int sig_unblock = 1;
-inline constexpr short pollout = 0x4;
+inline constexpr int sigpipe = SIGPIPE;
+inline constexpr int sig_unblock = SIG_UNBLOCK;
+inline constexpr short pollout = POLLOUT;
 
-struct pollfd {
-    int fd;
-    short events;
-    short revents;
-};
+using pollfd = ::pollfd;
 
-// The kernel's own sigaction, which differs from the C library's.
-struct kernel_sigaction {
-    void (*handler)(int);
-    unsigned long flags;
-    void (*restorer)();
-    unsigned long mask;
-};
-
-// The kernel takes the call's number in rax and up to four arguments in rdi,
-// rsi, rdx and r10; the syscall instruction itself overwrites rcx and r11.
-inline long call(long number, long a = 0, long b = 0, long c = 0, long d = 0)
-{
-    register long r10 asm("r10") = d;
-    long result;
-    asm volatile("syscall"
-                 : "=a"(result)
-                 : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10)
-                 : "rcx", "r11", "memory");
-    return result;
-}
+// The signal set the kernel takes, as long as the processor's sigaction has it.
+using signal_set = decltype(kernel_sigaction::mask);
 
 inline long write(int fd, const void* data, std::size_t size)
 {
-    return call(1, fd, reinterpret_cast<long>(data), static_cast<long>(size));
+    return call3(__NR_write, fd, reinterpret_cast<long>(data), static_cast<long>(size));
 }
 
-inline long poll(pollfd* fds, unsigned long count, int timeout_ms)
+// Waits, with no time limit and the signal mask unchanged, until an entry's
+// events occur or a signal interrupts. ppoll rather than poll, which some
+// processors (arm64, riscv64) do not have; without a mask the kernel does not
+// read the fifth argument, the mask's size.
+inline long ppoll(pollfd* fds, unsigned long count)
 {
-    return call(7, reinterpret_cast<long>(fds), static_cast<long>(count), timeout_ms);
+    return call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count), 0, 0);
 }
 
-inline long rt_sigaction(int signal, const kernel_sigaction* action, kernel_sigaction* old)
+inline long rt_sigaction(int signal, const kernel_sigaction* action)
 {
-    return call(13, signal, reinterpret_cast<long>(action), reinterpret_cast<long>(old),
-                sizeof(kernel_sigaction::mask));
+    return call4(__NR_rt_sigaction, signal, reinterpret_cast<long>(action), 0, sizeof(signal_set));
 }
 
-inline long rt_sigprocmask(int how, const unsigned long* set, unsigned long* old)
+inline long rt_sigprocmask(int how, const signal_set* set)
 {
-    return call(14, how, reinterpret_cast<long>(set), reinterpret_cast<long>(old),
-                sizeof(*set));
+    return call4(__NR_rt_sigprocmask, how, reinterpret_cast<long>(set), 0, sizeof(signal_set));
 }
 
 inline long getpid()
 {
-    return call(39);
+    return call0(__NR_getpid);
 }
 
 inline long kill(long pid, int signal)
 {
-    return call(62, pid, signal);
+    return call2(__NR_kill, pid, signal);
 }
 
 } // namespace sys

@@ -1,18 +1,20 @@
 // The executable itself: what the kernel is asked to load, which system calls
 // a run makes, what it costs in instructions and bytes, and that it needs no
-// more of the processor than the baseline x86-64 instruction set.
+// more of the processor than its baseline instruction set.
 
 #include <elf.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "elf_image.h"
 #include "measure.h"
 
 namespace {
@@ -23,64 +25,67 @@ std::string file_contents(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-const std::vector<std::string> hello_command{HELLO_PATH};
-
 class elf_file : public testing::Test {
 protected:
     void SetUp() override
     {
-        bytes = file_contents(HELLO_PATH);
-        ASSERT_GE(bytes.size(), sizeof(Elf64_Ehdr));
-        std::memcpy(&header, bytes.data(), sizeof header);
-        ASSERT_EQ(std::string(reinterpret_cast<const char*>(header.e_ident), 4), "\177ELF");
-        ASSERT_LE(header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr), bytes.size());
-        for (int i = 0; i < header.e_phnum; ++i) {
-            Elf64_Phdr segment;
-            std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-            segments.push_back(segment);
-        }
+        image = read_elf(file_contents(under_test().program));
+        ASSERT_TRUE(image.is_elf) << under_test().program << " is not a whole ELF file";
     }
 
-    const Elf64_Phdr* find(Elf64_Word type) const
-    {
-        for (const auto& segment : segments)
-            if (segment.p_type == type)
-                return &segment;
-        return nullptr;
-    }
-
-    std::string bytes;
-    Elf64_Ehdr header{};
-    std::vector<Elf64_Phdr> segments;
+    elf_image image;
 };
 
-TEST_F(elf_file, is_a_static_x86_64_executable_without_interpreter_or_libraries)
+TEST_F(elf_file, is_a_static_executable_for_its_processor_without_interpreter_or_libraries)
 {
-    EXPECT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
-    EXPECT_EQ(header.e_machine, EM_X86_64);
-    EXPECT_EQ(header.e_type, ET_EXEC);
-    EXPECT_EQ(find(PT_INTERP), nullptr) << "asks for a program interpreter";
-    EXPECT_EQ(find(PT_DYNAMIC), nullptr) << "has dynamic linking information";
-    EXPECT_EQ(find(PT_TLS), nullptr) << "needs thread-local storage set up";
+    EXPECT_EQ(image.machine, under_test().elf_machine);
+    EXPECT_EQ(image.type, ET_EXEC);
+    EXPECT_EQ(image.find(PT_INTERP), nullptr) << "asks for a program interpreter";
+    EXPECT_EQ(image.find(PT_DYNAMIC), nullptr) << "has dynamic linking information";
+    EXPECT_EQ(image.find(PT_TLS), nullptr) << "needs thread-local storage set up";
     // A build id would be the one note; with none, nothing about the build
     // but the code itself is in the file.
-    EXPECT_EQ(find(PT_NOTE), nullptr) << "carries a note (a build id?)";
+    EXPECT_EQ(image.find(PT_NOTE), nullptr) << "carries a note (a build id?)";
 }
 
 TEST_F(elf_file, maps_nothing_both_writable_and_executable)
 {
-    const Elf64_Phdr* stack = find(PT_GNU_STACK);
+    const elf_segment* stack = image.find(PT_GNU_STACK);
     // Without this header the kernel would make the stack executable.
     ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->p_flags & PF_X, 0u) << "executable stack";
-    for (const auto& segment : segments)
-        EXPECT_FALSE((segment.p_flags & PF_W) && (segment.p_flags & PF_X))
-            << "segment at " << std::hex << segment.p_vaddr << " is writable and executable";
+    EXPECT_EQ(stack->flags & PF_X, 0u) << "executable stack";
+    for (const auto& segment : image.segments)
+        EXPECT_FALSE((segment.flags & PF_W) && (segment.flags & PF_X))
+            << "segment at " << std::hex << segment.address << " is writable and executable";
 }
 
-TEST(executable, stripped_is_at_most_1024_bytes)
+// One read-only, executable segment: any .data, .bss or .init_array would
+// need a writable one, and the entry initialises none of them. Where the
+// processor's ABI needs a section written at load time, it is the one
+// section of the one writable segment.
+TEST_F(elf_file, loads_one_read_only_executable_segment)
 {
-    EXPECT_LE(stripped_size(HELLO_PATH), 1024);
+    std::vector<elf_segment> loaded;
+    for (const auto& segment : image.segments)
+        if (segment.type == PT_LOAD)
+            loaded.push_back(segment);
+    const std::string& allowed = under_test().writable_section;
+    ASSERT_EQ(loaded.size(), allowed.empty() ? 1u : 2u);
+    EXPECT_EQ(loaded[0].flags, PF_R | PF_X);
+    if (allowed.empty())
+        return;
+    EXPECT_EQ(loaded[1].flags, PF_R | PF_W);
+    std::set<std::string> written;
+    for (const auto& section : image.sections)
+        if ((section.flags & SHF_ALLOC) && section.size > 0 && section.address >= loaded[1].address &&
+            section.address < loaded[1].address + loaded[1].memory_size)
+            written.insert(section.name);
+    EXPECT_EQ(written, std::set<std::string>{allowed});
+}
+
+TEST(executable, stripped_fits_its_budget)
+{
+    EXPECT_LE(stripped_size(under_test().program, under_test().strip), under_test().stripped_budget);
 }
 
 // A sandbox that allows execve, write to fd 1 and exit_group, and kills the
@@ -88,6 +93,8 @@ TEST(executable, stripped_is_at_most_1024_bytes)
 // (a mapping, a look at the auxiliary vector, a signal call) ends the run.
 TEST(executable, runs_where_only_write_and_exit_are_allowed)
 {
+    if (under_test().emulated())
+        GTEST_SKIP() << "a seccomp filter would see the emulator's own system calls";
     captured_run sandboxed = run_capturing_output(launch{.write_and_exit_only = true});
     EXPECT_EQ(sandboxed.result.signal, std::nullopt) << "killed by signal " << sandboxed.result.signal.value_or(0);
     EXPECT_EQ(sandboxed.result.exit_code, 0);
@@ -95,10 +102,18 @@ TEST(executable, runs_where_only_write_and_exit_are_allowed)
 }
 
 // The whole run, as the kernel sees it: exactly one write of the 14 bytes to
-// fd 1, then the exit.
+// fd 1, then the exit. Under an emulator, the emulator's own log of the
+// program's calls shows the same.
 TEST(executable, makes_exactly_one_write_and_the_exit)
 {
-    auto calls = system_calls(hello_command);
+    if (under_test().emulated()) {
+        auto calls = emulated_system_calls(under_test());
+        ASSERT_EQ(calls.size(), 2u) << "expected write and exit_group";
+        EXPECT_TRUE(std::regex_match(calls[0], std::regex(R"(write\(1,0x[0-9a-f]+,14\) = 14)"))) << calls[0];
+        EXPECT_EQ(calls[1], "exit_group(0)");
+        return;
+    }
+    auto calls = system_calls(under_test().command());
     if (!calls)
         GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(calls->size(), 3u) << "expected execve, write and exit_group";
@@ -109,7 +124,9 @@ TEST(executable, makes_exactly_one_write_and_the_exit)
 
 TEST(executable, runs_at_most_64_user_space_instructions)
 {
-    auto instructions = user_space_instructions(hello_command);
+    if (under_test().emulated())
+        GTEST_SKIP() << "callgrind runs only the host's own instructions";
+    auto instructions = user_space_instructions(under_test().command());
     if (!instructions)
         GTEST_SKIP() << "valgrind is not installed";
     EXPECT_GT(*instructions, 0);
@@ -118,13 +135,16 @@ TEST(executable, runs_at_most_64_user_space_instructions)
 
 // qemu's user-mode emulator with a processor that has only what every x86-64
 // processor has: any later instruction (SSE3 on, POPCNT, AVX...) is illegal.
+// A build for another processor runs the whole suite under its baseline CPU.
 TEST(executable, runs_on_a_baseline_x86_64_processor)
 {
+    if (under_test().emulated())
+        GTEST_SKIP() << "every test here already runs under the emulator's baseline processor";
     const std::string qemu = find_program("qemu-x86_64");
     if (qemu.empty())
         GTEST_SKIP() << "qemu-x86_64 (Debian package qemu-user) is not installed";
     captured_run emulated =
-        run_under(qemu, {"-cpu", "base,+lm,+syscall,+nx,+fpu,+cmov,+cx8,+mmx,+fxsr,+sse,+sse2"}, hello_command);
+        run_under(qemu, {"-cpu", "base,+lm,+syscall,+nx,+fpu,+cmov,+cx8,+mmx,+fxsr,+sse,+sse2"}, under_test().command());
     EXPECT_EQ(emulated.result.signal, std::nullopt) << emulated.result.standard_error;
     EXPECT_EQ(emulated.result.exit_code, 0) << emulated.result.standard_error;
     EXPECT_EQ(emulated.output, greeting);

@@ -27,20 +27,20 @@ void PrintTo(const caller& value, std::ostream* out)
 
 std::vector<std::string> many_arguments()
 {
-    std::vector<std::string> argv{HELLO_PATH};
+    std::vector<std::string> argv{under_test().program};
     for (int i = 0; i < 10000; ++i)
         argv.push_back("argument-" + std::to_string(i));
     return argv;
 }
 
 const caller callers[] = {
-    {"no_arguments", std::vector<std::string>{HELLO_PATH}, {}},
-    {"help_and_version", std::vector<std::string>{HELLO_PATH, "--help", "--version", "-h"}, {}},
-    {"odd_bytes", std::vector<std::string>{HELLO_PATH, "", "-", "--", "\xff\xfe", "%s%n"}, {}},
+    {"no_arguments", std::vector<std::string>{under_test().program}, {}},
+    {"help_and_version", std::vector<std::string>{under_test().program, "--help", "--version", "-h"}, {}},
+    {"odd_bytes", std::vector<std::string>{under_test().program, "", "-", "--", "\xff\xfe", "%s%n"}, {}},
     {"ten_thousand_arguments", many_arguments(), {}},
     {"no_argv_at_all", std::nullopt, {}},
     {"locale_and_loader_variables",
-     std::vector<std::string>{HELLO_PATH},
+     std::vector<std::string>{under_test().program},
      {"LANG=tr_TR.UTF-8", "LC_ALL=C.UTF-8", "LD_PRELOAD=/nonexistent.so", "LD_LIBRARY_PATH=/nonexistent",
       "POSIXLY_CORRECT=1", "MALLOC_CHECK_=3", "GLIBC_TUNABLES=glibc.malloc.check=3"}},
 };
@@ -49,6 +49,8 @@ class input : public testing::TestWithParam<caller> {};
 
 TEST_P(input, changes_nothing_and_stdin_stays_unread)
 {
+    if (!GetParam().argv && under_test().emulated())
+        GTEST_SKIP() << "an emulator cannot start a program with no argv";
     const std::string waiting = "input that must stay where it is\n";
     int in[2];
     ASSERT_EQ(pipe(in), 0);

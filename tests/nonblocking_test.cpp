@@ -3,10 +3,12 @@
 // the whole line and exits 0.
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -50,11 +52,13 @@ TEST(nonblocking_output, full_pipe_is_waited_on_not_spun_on)
     child program(launch{.stdout_fd = ends[1]});
     close(ends[1]);
 
-    // Asleep in poll (system call 7), not returning to retry the write.
+    // Asleep in the wait, not returning to retry the write. An emulator makes
+    // the program's wait as a ppoll of its own.
+    const std::set<std::string> waits{std::to_string(SYS_poll), std::to_string(SYS_ppoll)};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (current_syscall(program.pid()) != "7" && std::chrono::steady_clock::now() < deadline)
+    while (!waits.count(current_syscall(program.pid())) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(current_syscall(program.pid()), "7");
+    ASSERT_TRUE(waits.count(current_syscall(program.pid()))) << "in system call " << current_syscall(program.pid());
     EXPECT_EQ(process_state(program.pid()), 'S');
 
     int flags = fcntl(ends[0], F_GETFL);

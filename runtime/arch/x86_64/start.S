@@ -1,6 +1,7 @@
 /* Process entry. The kernel starts the process here with the stack pointer at
    argc; nothing of the frame is needed, since the program reads no arguments
    and no environment. */
+#include <asm/unistd.h>
 
     .text
     .globl  _start
@@ -10,7 +11,7 @@ _start:
     and     $-16, %rsp              /* the ABI's alignment at a call */
     call    main
     mov     %eax, %edi
-    mov     $231, %eax              /* exit_group(main's result) */
+    mov     $__NR_exit_group, %eax  /* exit_group(main's result) */
     syscall
     hlt                             /* unreachable: faults rather than run on */
     .size   _start, . - _start

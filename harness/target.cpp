@@ -1,0 +1,59 @@
+#include "target.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "measure.h"
+
+namespace {
+
+std::string setting(const char* name, const char* built_in)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : built_in;
+}
+
+// The emulator's command, its program found on PATH as a shell would.
+std::vector<std::string> emulator_command(const std::string& text)
+{
+    std::istringstream stream(text);
+    std::vector<std::string> result;
+    for (std::string word; stream >> word;)
+        result.push_back(word);
+    if (!result.empty() && result.front().find('/') == std::string::npos) {
+        std::string found = find_program(result.front());
+        if (found.empty())
+            throw std::runtime_error("emulator " + result.front() + " is not installed (Debian package qemu-user)");
+        result.front() = found;
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> target::command(const std::vector<std::string>& arguments,
+                                         const std::vector<std::string>& environment) const
+{
+    std::vector<std::string> result = emulator;
+    // qemu-user hands the program what its -E settings name.
+    if (emulated())
+        for (const auto& variable : environment)
+            result.insert(result.end(), {"-E", variable});
+    result.push_back(program);
+    result.insert(result.end(), arguments.begin(), arguments.end());
+    return result;
+}
+
+const target& under_test()
+{
+    static const target described{
+        setting("HELLO_PROGRAM", HELLO_PATH),
+        emulator_command(setting("HELLO_EMULATOR", "")),
+        setting("HELLO_STRIP", HELLO_STRIP),
+        std::stoi(setting("HELLO_ELF_MACHINE", HELLO_ELF_MACHINE)),
+        std::stol(setting("HELLO_STRIPPED_BUDGET", HELLO_STRIPPED_BUDGET)),
+        setting("HELLO_WRITABLE_SECTION", HELLO_WRITABLE_SECTION),
+    };
+    return described;
+}
