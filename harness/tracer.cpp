@@ -234,9 +234,9 @@ bool tracing_permitted()
         if (pid < 0)
             return false;
         int status = 0;
-        waitpid(pid, &status, 0);
-        bool traced = WIFSTOPPED(status) &&
-                      ptrace(PTRACE_SETOPTIONS, pid, nullptr, long{PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD}) == 0 &&
+        if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return false;  // ended, refused its tracer
+        bool traced = ptrace(PTRACE_SETOPTIONS, pid, nullptr, long{PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD}) == 0 &&
                       ptrace(PTRACE_CONT, pid, nullptr, nullptr) == 0;
         if (!traced)
             kill(pid, SIGKILL);

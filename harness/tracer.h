@@ -88,5 +88,6 @@ inline constexpr std::size_t call_limit = 64;
 traced_run run_traced(launch how, std::vector<rule> rules);
 
 // Whether this process may trace its children: false where a seccomp
-// filter or the Yama security module forbids ptrace. Found by trying.
+// filter or the Yama security module forbids ptrace, or where they are
+// traced already (strace -f). Found by trying.
 bool tracing_permitted();

@@ -182,8 +182,8 @@ protected:
     void SetUp() override
     {
         if (!tracing_permitted())
-            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter "
-                            "or by kernel.yama.ptrace_scope)";
+            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
+                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
     }
 };
 
