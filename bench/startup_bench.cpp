@@ -75,6 +75,16 @@ struct timing {
 
 std::map<std::string, timing> timings;  // the last reported run of each benchmark
 
+// Whether a benchmark reported an error: the library itself then goes on
+// and ends well, so main fails the process for it.
+bool error_reported = false;
+
+void report_error(benchmark::State& state, const char* message)
+{
+    state.SkipWithError(message);
+    error_reported = true;
+}
+
 // Each iteration runs the program and the reference back to back, in turn
 // first, so that both meet the same machine; the ratio is of their medians.
 void start_to_exit(benchmark::State& state, const program* own, const program* reference)
@@ -96,7 +106,7 @@ void start_to_exit(benchmark::State& state, const program* own, const program* r
         }
         own_first = !own_first;
         if (!mine.succeeded || !limit.succeeded) {
-            state.SkipWithError("a run did not exit 0");
+            report_error(state, "a run did not exit 0");
             break;
         }
         own_times.push_back(mine.seconds);
@@ -152,5 +162,7 @@ int main(int argc, char** argv)
                     or_unknown(calls ? std::optional<long>(static_cast<long>(calls->size()) - 1) : std::nullopt).c_str(),
                     stripped_size(p.command[0]), t.minor_faults);
     }
-    return 0;
+    if (error_reported)
+        std::fprintf(stderr, "a benchmark reported an error\n");
+    return error_reported ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stddef.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -42,6 +43,15 @@ void allow_only_write_and_exit()
         _exit(126);
 }
 
+// The parent traces the child from its next stop, made here, so that it sees
+// the program's every system call from exec on.
+void stop_for_tracer()
+{
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        _exit(126);
+    raise(SIGSTOP);
+}
+
 // In the forked child: moves the chosen descriptors to 0, 1 and 2, closes all
 // others, sets the signal state and execs. Only async-signal-safe calls.
 [[noreturn]] void become(const launch& how, const char* program, int stderr_writer, char* const* argv,
@@ -74,6 +84,8 @@ void allow_only_write_and_exit()
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
     }
+    if (how.traced)
+        stop_for_tracer();
     if (how.write_and_exit_only)
         allow_only_write_and_exit();
     execve(program, argv, envp);

@@ -29,6 +29,8 @@ struct launch {
     // Runs the program where only execve, and write to fd 1 and exit_group,
     // are allowed; any other system call kills it with SIGSYS.
     bool write_and_exit_only = false;
+    // Stops the child before exec for the tracer (tracer.h) to take over.
+    bool traced = false;
     std::string program = under_test().program;
 };
 

@@ -1,9 +1,11 @@
 // The line output layer on its own, in this process: rendering, and the
-// write-all behaviour under short writes, EAGAIN, EINTR and a reader-less pipe.
+// write-all behaviour under short writes, EAGAIN, EINTR, an error after part of
+// the request, and a reader-less pipe.
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -177,6 +179,52 @@ TEST(write_all, reports_the_error_that_ended_the_request)
     close(full);
     EXPECT_EQ(result.error, ENOSPC);
     EXPECT_EQ(result.written, 0u);
+}
+
+// While it lives, files this process writes are limited to a size, with
+// SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
+class limited_file_size {
+public:
+    explicit limited_file_size(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_limit_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous_action_);
+        const rlimit limit{bytes, previous_limit_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~limited_file_size()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_limit_);
+        sigaction(SIGXFSZ, &previous_action_, nullptr);
+    }
+    limited_file_size(const limited_file_size&) = delete;
+    limited_file_size& operator=(const limited_file_size&) = delete;
+
+private:
+    rlimit previous_limit_{};
+    struct sigaction previous_action_ {};
+};
+
+// The file takes the first five bytes, up to its limit, and the request for
+// the rest fails: the result still counts the five the file took.
+TEST(write_all, counts_the_bytes_taken_before_the_error)
+{
+    char path[] = "/tmp/hello-layer-limited-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    unlink(path);
+    write_result result{};
+    {
+        limited_file_size limit(5);
+        result = write_all(fd, greeting.data(), greeting.size());
+    }
+
+    EXPECT_EQ(result.error, EFBIG);
+    EXPECT_EQ(result.written, 5u);
+    EXPECT_EQ(contents_from_start(fd), "Hello");
+    close(fd);
 }
 
 TEST(write_all, nothing_to_write_makes_no_request)

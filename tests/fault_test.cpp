@@ -1,0 +1,208 @@
+// The program as a real process, given answers by the kernel that no ordinary
+// file gives on demand: short writes, interrupted calls, a full output, a
+// write that takes nothing, errors, a failing wait, a reader that has gone.
+// Each row is a sequence of answers and what must follow from them: how the
+// process ends, the bytes that arrive, and the calls it made to get there.
+
+#include <signal.h>
+#include <string.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child.h"
+#include "tracer.h"
+
+namespace {
+
+using enum traced_call;
+
+std::string quoted(const std::string& bytes)
+{
+    std::string text = "\"";
+    for (unsigned char byte : bytes) {
+        if (byte == '\n')
+            text += "\\n";
+        else if (byte == '"' || byte == '\\')
+            text += {'\\', static_cast<char>(byte)};
+        else if (byte >= 0x20 && byte < 0x7f)
+            text += static_cast<char>(byte);
+        else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        }
+    }
+    return text + "\"";
+}
+
+std::string result_text(long result)
+{
+    const char* name = result < 0 ? strerrorname_np(static_cast<int>(-result)) : nullptr;
+    std::ostringstream text;
+    if (name)
+        text << '-' << name;
+    else
+        text << result;
+    return text.str();
+}
+
+std::string write_text(long offset, const std::string& offered, std::size_t count, long result)
+{
+    std::ostringstream text;
+    text << "write(@" << offset << ", " << quoted(offered) << ", " << count << ") = " << result_text(result);
+    return text.str();
+}
+
+// Each call as a line in the manner of strace: a write's buffer as its offset
+// from the first write's, then the bytes it offered, its count and its result.
+std::vector<std::string> rendered(const std::vector<seen_call>& calls)
+{
+    std::vector<std::string> lines;
+    std::optional<unsigned long> first_address;
+    for (const seen_call& call : calls) {
+        if (call.call == wait_until_writable) {
+            lines.push_back("wait() = " + result_text(call.result));
+            continue;
+        }
+        if (!first_address)
+            first_address = call.address;
+        lines.push_back(write_text(static_cast<long>(call.address - *first_address), call.offered, call.count,
+                                   call.result));
+    }
+    return lines;
+}
+
+std::string whole_line_write(long result)
+{
+    return write_text(0, greeting, greeting.size(), result);
+}
+
+// Thirteen requests each taking one byte, and the last byte taken by the
+// fourteenth, each offering the rest of the line from where the last stopped.
+std::vector<std::string> one_byte_per_request()
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < greeting.size(); ++at)
+        lines.push_back(write_text(static_cast<long>(at), greeting.substr(at), greeting.size() - at, 1));
+    return lines;
+}
+
+struct fault_case {
+    const char* name = "";
+    std::vector<rule> answers = {};
+    std::optional<int> exit_code = std::nullopt;
+    std::optional<int> signal = std::nullopt;
+    std::string arrives = {};
+    std::vector<std::string> calls = {};
+    bool ignore_sigpipe = false;
+    bool block_sigpipe = false;
+};
+
+void PrintTo(const fault_case& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+fault_case write_error(const char* name, int error)
+{
+    return {.name = name, .answers = {{write_to_stdout, fail(error), once}}, .exit_code = 1, .calls = {whole_line_write(-error)}};
+}
+
+fault_case reader_gone(const char* name, bool ignored, bool blocked)
+{
+    // The answer is the kernel's alone: no signal comes with it, so the one
+    // that ends the process is the program's own.
+    return {.name = name,
+            .answers = {{write_to_stdout, fail(EPIPE), once}},
+            .signal = SIGPIPE,
+            .calls = {whole_line_write(-EPIPE)},
+            .ignore_sigpipe = ignored,
+            .block_sigpipe = blocked};
+}
+
+const fault_case fault_cases[] = {
+    {.name = "no_answer_chosen",
+     .answers = {},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(14)}},
+    {.name = "short_write_resumed_where_it_stopped",
+     .answers = {{write_to_stdout, shorten_to(5), once}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(5), R"(write(@5, ", World!\n", 9) = 9)"}},
+    {.name = "one_byte_taken_at_a_time",
+     .answers = {{write_to_stdout, shorten_to(1), times(13)}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = one_byte_per_request()},
+    {.name = "interrupted_write_repeated",
+     .answers = {{write_to_stdout, fail(EINTR), times(3)}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(-EINTR), whole_line_write(-EINTR), whole_line_write(-EINTR), whole_line_write(14)}},
+    {.name = "full_output_waited_on_until_writable",
+     .answers = {{write_to_stdout, fail(EAGAIN), once}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(14)}},
+    {.name = "interrupted_wait_then_the_write_again",
+     .answers = {{write_to_stdout, fail(EAGAIN), once}, {wait_until_writable, fail(EINTR), once}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(-EAGAIN), "wait() = -EINTR", whole_line_write(14)}},
+    {.name = "write_taking_nothing_fails_at_once",
+     .answers = {{write_to_stdout, returns(0), once}},
+     .exit_code = 1,
+     .calls = {whole_line_write(0)}},
+    write_error("io_error_fails", EIO),
+    write_error("no_space_fails", ENOSPC),
+    write_error("quota_exceeded_fails", EDQUOT),
+    // Every write finds the output full and every wait fails: the first
+    // failing wait must end the run, not send the program back to write.
+    {.name = "failing_wait_ends_the_run",
+     .answers = {{write_to_stdout, fail(EAGAIN), always}, {wait_until_writable, fail(ENOMEM), always}},
+     .exit_code = 1,
+     .calls = {whole_line_write(-EAGAIN), "wait() = -ENOMEM"}},
+    reader_gone("reader_gone_sigpipe_default", false, false),
+    reader_gone("reader_gone_sigpipe_ignored", true, false),
+    reader_gone("reader_gone_sigpipe_blocked", false, true),
+    reader_gone("reader_gone_sigpipe_ignored_and_blocked", true, true),
+};
+
+class fault : public testing::TestWithParam<fault_case> {
+protected:
+    void SetUp() override
+    {
+        if (!tracing_permitted())
+            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
+                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+    }
+};
+
+TEST_P(fault, ends_as_the_answers_require)
+{
+    const fault_case& row = GetParam();
+    traced_run run =
+        run_traced(launch{.ignore_sigpipe = row.ignore_sigpipe, .block_sigpipe = row.block_sigpipe}, row.answers);
+
+    EXPECT_FALSE(run.cut_off) << "still calling after " << call_limit << " calls: spinning";
+    EXPECT_EQ(run.result.exit_code, row.exit_code);
+    EXPECT_EQ(run.result.signal, row.signal);
+    EXPECT_EQ(run.result.standard_error, "");
+    EXPECT_EQ(run.output, row.arrives);
+    EXPECT_EQ(rendered(run.calls), row.calls);
+    EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
+}
+
+INSTANTIATE_TEST_SUITE_P(answers, fault, testing::ValuesIn(fault_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
