@@ -6,6 +6,12 @@
 # STORE_DIR is a private image store, emptied before and after.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
+foreach(tool podman buildah)
+    find_program(${tool}_found ${tool})
+    if(NOT ${tool}_found)
+        message(FATAL_ERROR "building the image needs ${tool} (Debian package ${tool})")
+    endif()
+endforeach()
 
 function(in_store tool)
     execute_process(COMMAND bash "${SOURCE_DIR}/image/store.sh" "${STORE_DIR}" ${tool} ${ARGN}
