@@ -1,0 +1,10 @@
+# Debian's armel: ARMv5TE with soft float, code in ARM state, run under
+# qemu-user as an ARM926, a core of that architecture.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR armv5tel)
+set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
+foreach(language C CXX ASM)
+    set(CMAKE_${language}_FLAGS_INIT "-march=armv5te -mfloat-abi=soft -marm")
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm926)

@@ -1,0 +1,10 @@
+# Debian's mips64el: MIPS64 Release 2, little-endian, the n64 ABI; run under
+# qemu-user as the generic core of that release.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR mips64)
+set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
+set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
+foreach(language C CXX ASM)
+    set(CMAKE_${language}_FLAGS_INIT "-march=mips64r2 -mabi=64")
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mips64el -cpu MIPS64R2-generic)
