@@ -29,7 +29,8 @@ inline constexpr short pollout = POLLOUT;
 
 using pollfd = ::pollfd;
 
-// The signal set the kernel takes, as long as the processor's sigaction has it.
+// The signal set the kernel takes: the size of the mask in the processor's
+// sigaction, which is also the size the calls below pass.
 using signal_set = decltype(kernel_sigaction::mask);
 
 inline long write(int fd, const void* data, std::size_t size)
