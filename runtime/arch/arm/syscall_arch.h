@@ -8,45 +8,15 @@
 // an error rather than build wrong code.
 #pragma once
 
+#define SYSCALL_INSTRUCTION "svc #0"
+#define SYSCALL_NUMBER "r7"
+#define SYSCALL_ARGUMENT0 "r0"
+#define SYSCALL_ARGUMENT1 "r1"
+#define SYSCALL_ARGUMENT2 "r2"
+#define SYSCALL_ARGUMENT3 "r3"
+#include "runtime/register_syscall.h"
+
 namespace sys {
-
-inline long call0(long number)
-{
-    register long r7 asm("r7") = number;
-    register long r0 asm("r0");
-    asm volatile("svc #0" : "=r"(r0) : "r"(r7) : "memory");
-    return r0;
-}
-
-inline long call2(long number, long a, long b)
-{
-    register long r7 asm("r7") = number;
-    register long r0 asm("r0") = a;
-    register long r1 asm("r1") = b;
-    asm volatile("svc #0" : "+r"(r0) : "r"(r7), "r"(r1) : "memory");
-    return r0;
-}
-
-inline long call3(long number, long a, long b, long c)
-{
-    register long r7 asm("r7") = number;
-    register long r0 asm("r0") = a;
-    register long r1 asm("r1") = b;
-    register long r2 asm("r2") = c;
-    asm volatile("svc #0" : "+r"(r0) : "r"(r7), "r"(r1), "r"(r2) : "memory");
-    return r0;
-}
-
-inline long call4(long number, long a, long b, long c, long d)
-{
-    register long r7 asm("r7") = number;
-    register long r0 asm("r0") = a;
-    register long r1 asm("r1") = b;
-    register long r2 asm("r2") = c;
-    register long r3 asm("r3") = d;
-    asm volatile("svc #0" : "+r"(r0) : "r"(r7), "r"(r1), "r"(r2), "r"(r3) : "memory");
-    return r0;
-}
 
 // The kernel's own sigaction: after a restorer, 64 signals in a mask of two
 // 32-bit words. It zeroes itself member by member: at -Os GCC clears a block

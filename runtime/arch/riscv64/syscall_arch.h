@@ -3,45 +3,15 @@
 // register.
 #pragma once
 
+#define SYSCALL_INSTRUCTION "ecall"
+#define SYSCALL_NUMBER "a7"
+#define SYSCALL_ARGUMENT0 "a0"
+#define SYSCALL_ARGUMENT1 "a1"
+#define SYSCALL_ARGUMENT2 "a2"
+#define SYSCALL_ARGUMENT3 "a3"
+#include "runtime/register_syscall.h"
+
 namespace sys {
-
-inline long call0(long number)
-{
-    register long a7 asm("a7") = number;
-    register long a0 asm("a0");
-    asm volatile("ecall" : "=r"(a0) : "r"(a7) : "memory");
-    return a0;
-}
-
-inline long call2(long number, long a, long b)
-{
-    register long a7 asm("a7") = number;
-    register long a0 asm("a0") = a;
-    register long a1 asm("a1") = b;
-    asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1) : "memory");
-    return a0;
-}
-
-inline long call3(long number, long a, long b, long c)
-{
-    register long a7 asm("a7") = number;
-    register long a0 asm("a0") = a;
-    register long a1 asm("a1") = b;
-    register long a2 asm("a2") = c;
-    asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2) : "memory");
-    return a0;
-}
-
-inline long call4(long number, long a, long b, long c, long d)
-{
-    register long a7 asm("a7") = number;
-    register long a0 asm("a0") = a;
-    register long a1 asm("a1") = b;
-    register long a2 asm("a2") = c;
-    register long a3 asm("a3") = d;
-    asm volatile("ecall" : "+r"(a0) : "r"(a7), "r"(a1), "r"(a2), "r"(a3) : "memory");
-    return a0;
-}
 
 // The kernel's own sigaction: no restorer on this processor, and 64 signals
 // in one word of mask.

@@ -5,45 +5,15 @@
 // rest of the saved PSW.
 #pragma once
 
+#define SYSCALL_INSTRUCTION "svc 0"
+#define SYSCALL_NUMBER "r1"
+#define SYSCALL_ARGUMENT0 "r2"
+#define SYSCALL_ARGUMENT1 "r3"
+#define SYSCALL_ARGUMENT2 "r4"
+#define SYSCALL_ARGUMENT3 "r5"
+#include "runtime/register_syscall.h"
+
 namespace sys {
-
-inline long call0(long number)
-{
-    register long r1 asm("r1") = number;
-    register long r2 asm("r2");
-    asm volatile("svc 0" : "=r"(r2) : "r"(r1) : "memory");
-    return r2;
-}
-
-inline long call2(long number, long a, long b)
-{
-    register long r1 asm("r1") = number;
-    register long r2 asm("r2") = a;
-    register long r3 asm("r3") = b;
-    asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3) : "memory");
-    return r2;
-}
-
-inline long call3(long number, long a, long b, long c)
-{
-    register long r1 asm("r1") = number;
-    register long r2 asm("r2") = a;
-    register long r3 asm("r3") = b;
-    register long r4 asm("r4") = c;
-    asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4) : "memory");
-    return r2;
-}
-
-inline long call4(long number, long a, long b, long c, long d)
-{
-    register long r1 asm("r1") = number;
-    register long r2 asm("r2") = a;
-    register long r3 asm("r3") = b;
-    register long r4 asm("r4") = c;
-    register long r5 asm("r5") = d;
-    asm volatile("svc 0" : "+r"(r2) : "r"(r1), "r"(r3), "r"(r4), "r"(r5) : "memory");
-    return r2;
-}
 
 // The kernel's own sigaction: 64 signals in one word of mask, after a
 // restorer.
