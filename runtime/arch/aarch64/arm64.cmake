@@ -2,6 +2,9 @@
 # the oldest core of that profile.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
+# The Debian packages that this build needs: the cross compiler, and the
+# kernel's headers for the processor.
+set(HELLO_DEBIAN_PACKAGES g++-aarch64-linux-gnu linux-libc-dev-arm64-cross)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 foreach(language C CXX ASM)

@@ -3,6 +3,9 @@
 # core of that profile.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
+# The Debian packages that this build needs: the cross compiler, and the
+# kernel's headers for the processor.
+set(HELLO_DEBIAN_PACKAGES g++-arm-linux-gnueabihf linux-libc-dev-armhf-cross)
 set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 foreach(language C CXX ASM)

@@ -2,6 +2,9 @@
 # qemu-user as the generic core of that release.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips64)
+# The Debian packages that this build needs: the cross compiler, and the
+# kernel's headers for the processor.
+set(HELLO_DEBIAN_PACKAGES g++-mips64el-linux-gnuabi64 linux-libc-dev-mips64el-cross)
 set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
 set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
 foreach(language C CXX ASM)

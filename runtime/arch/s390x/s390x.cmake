@@ -8,6 +8,9 @@
 # held by the assembler, which -march=z196 makes reject them.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
+# The Debian packages that this build needs: the cross compiler, and the
+# kernel's headers for the processor.
+set(HELLO_DEBIAN_PACKAGES g++-s390x-linux-gnu linux-libc-dev-s390x-cross)
 set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
 foreach(language C CXX ASM)
