@@ -14,13 +14,34 @@ std::string setting(const char* name, const char* built_in)
     return value && *value ? value : built_in;
 }
 
-// The emulator's command, its program found on PATH as a shell would.
-std::vector<std::string> emulator_command(const std::string& text)
+// A fact of the processor's ABI, which may be empty: set is set, even to
+// nothing.
+std::string fact(const char* name, const char* built_in)
+{
+    const char* value = std::getenv(name);
+    return value ? value : built_in;
+}
+
+std::vector<std::string> words(const std::string& text)
 {
     std::istringstream stream(text);
     std::vector<std::string> result;
     for (std::string word; stream >> word;)
         result.push_back(word);
+    return result;
+}
+
+std::optional<long> optional_number(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return std::stol(text);
+}
+
+// The emulator's command, its program found on PATH as a shell would.
+std::vector<std::string> emulator_command(const std::string& text)
+{
+    std::vector<std::string> result = words(text);
     if (!result.empty() && result.front().find('/') == std::string::npos) {
         std::string found = find_program(result.front());
         if (found.empty())
@@ -47,13 +68,26 @@ std::vector<std::string> target::command(const std::vector<std::string>& argumen
 
 const target& under_test()
 {
-    static const target described{
-        setting("HELLO_PROGRAM", HELLO_PATH),
-        emulator_command(setting("HELLO_EMULATOR", "")),
-        setting("HELLO_STRIP", HELLO_STRIP),
-        std::stoi(setting("HELLO_ELF_MACHINE", HELLO_ELF_MACHINE)),
-        std::stol(setting("HELLO_STRIPPED_BUDGET", HELLO_STRIPPED_BUDGET)),
-        setting("HELLO_WRITABLE_SECTION", HELLO_WRITABLE_SECTION),
-    };
+    static const target described = [] {
+        target t{
+            setting("HELLO_PROGRAM", HELLO_PATH),
+            emulator_command(setting("HELLO_EMULATOR", "")),
+            setting("HELLO_STRIP", HELLO_STRIP),
+            std::stoi(setting("HELLO_ELF_MACHINE", HELLO_ELF_MACHINE)),
+            std::stol(setting("HELLO_STRIPPED_BUDGET", HELLO_STRIPPED_BUDGET)),
+            setting("HELLO_WRITABLE_SECTION", HELLO_WRITABLE_SECTION),
+            setting("HELLO_OBJDUMP", HELLO_OBJDUMP),
+            std::stol(setting("HELLO_STACK_ALIGNMENT", HELLO_STACK_ALIGNMENT)),
+            std::stol(setting("HELLO_ENTRY_STACK_OFFSET", HELLO_ENTRY_STACK_OFFSET)),
+            fact("HELLO_SYSCALL_INSTRUCTION", HELLO_SYSCALL_INSTRUCTION),
+            words(fact("HELLO_SYSCALL_CHANGED_REGISTERS", HELLO_SYSCALL_CHANGED_REGISTERS)),
+            optional_number(fact("HELLO_SYSCALL_RETURN_OFFSET", HELLO_SYSCALL_RETURN_OFFSET)),
+            {},
+        };
+        // Looked up only when a test uses it, so that its absence skips those
+        // tests alone.
+        t.debug_emulator = t.emulated() ? t.emulator : words(setting("HELLO_DEBUG_EMULATOR", HELLO_DEBUG_EMULATOR));
+        return t;
+    }();
     return described;
 }

@@ -9,8 +9,16 @@
 //                   what the executable is held to
 //   HELLO_WRITABLE_SECTION
 //                   the one section the processor's ABI needs written, if any
+//   HELLO_OBJDUMP   that processor's objdump
+//   HELLO_STACK_ALIGNMENT, HELLO_ENTRY_STACK_OFFSET, HELLO_SYSCALL_INSTRUCTION,
+//   HELLO_SYSCALL_CHANGED_REGISTERS (blank-separated), HELLO_SYSCALL_RETURN_OFFSET
+//                   the facts of its ABI that runtime/CMakeLists.txt describes
+//   HELLO_DEBUG_EMULATOR
+//                   for the host's own build: the emulator whose gdb stub runs
+//                   it where a test stops it at chosen instructions
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,14 @@ struct target {
     int elf_machine;
     long stripped_budget;
     std::string writable_section;
+    std::string objdump;
+    long stack_alignment;
+    long entry_stack_offset;
+    std::string syscall_instruction;            // an extended regular expression
+    std::vector<std::string> syscall_changed_registers;
+    std::optional<long> syscall_return_offset;  // nullopt: the next instruction
+    // The emulator itself, or, natively, one for the host's processor.
+    std::vector<std::string> debug_emulator;
 
     bool emulated() const { return !emulator.empty(); }
     // The command that runs the program with these arguments (after argv[0])

@@ -1,0 +1,182 @@
+#include "debugger.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "measure.h"
+
+namespace {
+
+std::string located(const std::string& name)
+{
+    return name.find('/') == std::string::npos ? find_program(name) : name;
+}
+
+// What the program's objdump prints with these options.
+std::string objdump(const target& program, const std::string& option)
+{
+    const std::string tool = located(program.objdump);
+    if (tool.empty())
+        throw std::runtime_error(program.objdump + " (Debian package binutils) is not installed");
+    captured_run listed = run_capturing_output(launch{.argv = std::vector<std::string>{tool, option, program.program}, .program = tool});
+    if (listed.result.exit_code != 0)
+        throw std::runtime_error(tool + " " + option + " failed: " + listed.result.standard_error);
+    return listed.output;
+}
+
+std::string hex(unsigned long value)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
+}
+
+// A name unique to this process and call, for files in the current folder.
+std::string unique_name(const std::string& stem)
+{
+    static std::atomic<int> sessions{0};
+    return stem + "-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
+}
+
+} // namespace
+
+std::vector<instruction> disassembly(const target& program)
+{
+    // "  4000b0:\t50                   \tpush   %rax": the address, the bytes,
+    // the instruction. A line of bytes alone continues the one before.
+    static const std::regex line(R"(^ *([0-9a-f]+):\t[^\t]*\t(.*[^[:space:]])[[:space:]]*$)");
+    std::vector<instruction> instructions;
+    std::istringstream listing(objdump(program, "-d"));
+    std::smatch parts;
+    for (std::string text; std::getline(listing, text);)
+        if (std::regex_match(text, parts, line))
+            instructions.push_back({std::stoul(parts[1], nullptr, 16), parts[2]});
+    return instructions;
+}
+
+std::vector<unsigned long> entry_points(const target& program, const std::string& function)
+{
+    // "00000000100000b0 g     F .text\t0000000000000048 0x60 main": the value,
+    // ..., the size, ppc64's st_other where it names a local entry, the name.
+    static const std::regex line(R"(^([0-9a-f]+) .*\t[0-9a-f]+( 0x([0-9a-f]+))? (.*)$)");
+    std::istringstream symbols(objdump(program, "-t"));
+    std::smatch parts;
+    for (std::string text; std::getline(symbols, text);) {
+        if (!std::regex_match(text, parts, line) || parts[4] != function)
+            continue;
+        const unsigned long address = std::stoul(parts[1], nullptr, 16);
+        std::vector<unsigned long> entries{address};
+        // The ELFv2 local entry point: bits 5 to 7 of st_other give its
+        // offset, in instructions, as a power of two.
+        if (parts[3].matched) {
+            const unsigned long code = (std::stoul(parts[3], nullptr, 16) >> 5) & 7;
+            if (code >= 2)
+                entries.push_back(address + ((1ul << code) >> 2) * 4);
+        }
+        return entries;
+    }
+    return {};
+}
+
+std::vector<unsigned long> system_call_returns(const target& program)
+{
+    const std::regex system_call(program.syscall_instruction, std::regex::extended);
+    const std::vector<instruction> code = disassembly(program);
+    std::vector<unsigned long> returns;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!std::regex_search(code[i].text, system_call))
+            continue;
+        if (program.syscall_return_offset)
+            returns.push_back(code[i].address + static_cast<unsigned long>(*program.syscall_return_offset));
+        else if (i + 1 < code.size())
+            returns.push_back(code[i + 1].address);
+    }
+    return returns;
+}
+
+std::string debugging_unavailable(const target& program)
+{
+    if (program.debug_emulator.empty())
+        return "no emulator with a gdb stub is known for this build";
+    if (located(program.debug_emulator.front()).empty())
+        return program.debug_emulator.front() + " (Debian package qemu-user) is not installed";
+    if (find_program("gdb-multiarch").empty())
+        return "gdb-multiarch (Debian package gdb-multiarch) is not installed";
+    if (located(program.objdump).empty())
+        return program.objdump + " (Debian package binutils or the cross binutils) is not installed";
+    return "";
+}
+
+debug_session::debug_session(const target& program, const std::vector<stop>& stops)
+    : program_(program), socket_(unique_name("gdb") + ".socket"), script_(unique_name("gdb") + ".script")
+{
+    std::ofstream script(script_);
+    script << "set pagination off\nset confirm off\nset width 0\n"
+              "handle all nostop noprint pass\n"
+              "file " << program.program << "\n"
+              // The emulator makes its socket when it starts; wait for it.
+              "python\nimport os, time\n"
+              "for _ in range(1000):\n"
+              "    if os.path.exists('" << socket_ << "'):\n        break\n"
+              "    time.sleep(0.01)\n"
+              "end\n"
+              "target remote " << socket_ << "\n";
+    for (const stop& at : stops) {
+        script << "break *" << hex(at.address) << "\ncommands\nsilent\n";
+        for (const std::string& command : at.commands)
+            script << command << "\n";
+        script << "continue\nend\n";
+    }
+    script << "continue\n";
+    script.close();
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    const std::string gdb = find_program("gdb-multiarch");
+    try {
+        gdb_ = std::make_unique<child>(
+            launch{.stdout_fd = ends[1], .argv = std::vector<std::string>{gdb, "-batch", "-nx", "-x", script_}, .program = gdb});
+    } catch (...) {
+        close(ends[0]);
+        close(ends[1]);
+        throw;
+    }
+    close(ends[1]);
+    output_ = ends[0];
+}
+
+debug_session::~debug_session()
+{
+    gdb_.reset();  // kills gdb if it is still running
+    if (output_ >= 0)
+        close(output_);
+    unlink(script_.c_str());
+    unlink(socket_.c_str());
+}
+
+std::vector<std::string> debug_session::command(const std::vector<std::string>& environment) const
+{
+    std::vector<std::string> result;
+    for (const std::string& word : program_.debug_emulator)
+        result.push_back(result.empty() ? located(word) : word);
+    result.insert(result.end(), {"-g", socket_});
+    for (const auto& variable : environment)
+        result.insert(result.end(), {"-E", variable});
+    result.push_back(program_.program);
+    return result;
+}
+
+std::string debug_session::finish()
+{
+    std::string printed = read_all(output_);
+    outcome ended = gdb_->wait();
+    gdb_.reset();
+    return printed + ended.standard_error;
+}

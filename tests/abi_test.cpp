@@ -1,0 +1,189 @@
+// What the processor's ABI asks of the program and qemu-user does not
+// enforce, checked on the program stopped under the emulator's gdb stub: the
+// stack pointer's alignment when main is called, and that nothing relies on a
+// register which the kernel may return changed from a system call. The rules
+// are facts of each processor's ABI in its arch.cmake, never read from the
+// code, so that a fault in the code shows.
+
+#include <signal.h>
+
+#include <cerrno>
+#include <iomanip>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child.h"
+#include "debugger.h"
+#include "tracer.h"
+
+namespace {
+
+using enum traced_call;
+
+class under_debugger : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = debugging_unavailable(under_test());
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+    }
+};
+
+// Each line of what gdb printed that matches pattern, its first group.
+std::vector<std::string> reported(const std::string& printed, const std::regex& pattern)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(printed);
+    std::smatch parts;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, parts, pattern))
+            found.push_back(parts[1]);
+    return found;
+}
+
+struct environment_case {
+    const char* name;
+    int variables;
+};
+
+void PrintTo(const environment_case& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+// Variables of lengths that differ by odd amounts, so that together they
+// move the kernel's initial stack pointer by every residue of the alignment.
+std::vector<std::string> environment_of(int variables)
+{
+    std::vector<std::string> environment;
+    for (int i = 0; i < variables; ++i)
+        {
+        std::ostringstream variable;
+        variable << 'V' << i << '=' << std::string(static_cast<std::size_t>(i * 7 % 23), 'x');
+        environment.push_back(variable.str());
+    }
+    return environment;
+}
+
+const environment_case environment_cases[] = {
+    {"empty_environment", 0},
+    {"one_variable", 1},
+    {"seven_variables", 7},
+    {"a_hundred_variables", 100},
+};
+
+class stack_at_main : public under_debugger, public testing::WithParamInterface<environment_case> {};
+
+// main is a function like any other, and compiled code may assume the ABI's
+// alignment at its entry (aligned stores of its frame, say): the process
+// entry must have set it up, whatever the kernel's initial stack was.
+TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
+{
+    const target& program = under_test();
+    const std::vector<unsigned long> entries = entry_points(program, "main");
+    ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
+    std::vector<stop> stops;
+    for (unsigned long entry : entries)
+        stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
+    debug_session session(program, stops);
+    const std::vector<std::string> environment = environment_of(GetParam().variables);
+    captured_run ran = run_capturing_output(launch{.argv = session.command(environment), .program = session.command().front()});
+    const std::string printed = session.finish();
+
+    EXPECT_EQ(ran.result.exit_code, 0) << printed;
+    EXPECT_EQ(ran.output, greeting);
+    const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
+    ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
+    const unsigned long at_call = std::stoul(seen[0], nullptr, 16) + static_cast<unsigned long>(program.entry_stack_offset);
+    EXPECT_EQ(at_call % static_cast<unsigned long>(program.stack_alignment), 0u)
+        << "stack pointer 0x" << seen[0] << " at main's entry, " << program.entry_stack_offset
+        << " added for its value at the call: not a multiple of " << program.stack_alignment;
+}
+
+INSTANTIATE_TEST_SUITE_P(environments, stack_at_main, testing::ValuesIn(environment_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct contract_case {
+    const char* name;
+    std::vector<rule> answers;
+    std::optional<int> exit_code;
+    std::optional<int> signal;
+    std::string arrives;
+};
+
+void PrintTo(const contract_case& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+// The paths through the write loop that come back from one system call to
+// make another, where a register kept across the first would be used.
+const contract_case contract_cases[] = {
+    {"normal_write", {}, 0, std::nullopt, greeting},
+    {"short_write_resumed", {{write_to_stdout, shorten_to(5), once}}, 0, std::nullopt, greeting},
+    {"full_nonblocking_output_waited_on", {{write_to_stdout, fail(EAGAIN), once}}, 0, std::nullopt, greeting},
+    {"interrupted_write_repeated", {{write_to_stdout, fail(EINTR), times(2)}}, 0, std::nullopt, greeting},
+    {"reader_gone", {{write_to_stdout, fail(EPIPE), once}}, std::nullopt, SIGPIPE, ""},
+};
+
+class system_call_return : public under_debugger, public testing::WithParamInterface<contract_case> {
+protected:
+    void SetUp() override
+    {
+        under_debugger::SetUp();
+        if (!IsSkipped() && !tracing_permitted())
+            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
+                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+    }
+};
+
+// The gdb command that sets a register to a value of its own: distinct for
+// each, and not zero in its low 32 bits either.
+std::string overwriting(const std::string& name, std::size_t index)
+{
+    std::ostringstream command;
+    command << "set $" << name << " = 0x5a5a5a5a" << std::hex << std::setfill('0') << std::setw(8)
+            << (index + 1) * 0x01010101ul;
+    return command.str();
+}
+
+// After each system-call instruction, every register that the ABI lets the
+// kernel change comes back changed, as a real kernel may leave it: the
+// program must still write the line and end as it should.
+TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
+{
+    const target& program = under_test();
+    const std::vector<unsigned long> returns = system_call_returns(program);
+    ASSERT_FALSE(returns.empty()) << "no instruction of " << program.program << " matches "
+                                  << program.syscall_instruction;
+    std::vector<std::string> overwrite;
+    for (std::size_t i = 0; i < program.syscall_changed_registers.size(); ++i)
+        overwrite.push_back(overwriting(program.syscall_changed_registers[i], i));
+    overwrite.push_back(R"(printf "registers overwritten at %#lx\n", $pc)");
+    std::vector<stop> stops;
+    for (unsigned long at : returns)
+        stops.push_back({at, overwrite});
+
+    const contract_case& row = GetParam();
+    debug_session session(program, stops);
+    traced_run run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
+    const std::string printed = session.finish();
+
+    EXPECT_EQ(run.result.exit_code, row.exit_code) << printed;
+    EXPECT_EQ(run.result.signal, row.signal) << printed;
+    EXPECT_EQ(run.output, row.arrives);
+    EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
+    // Every write and wait returned to the program, through a stop.
+    const auto stopped = reported(printed, std::regex("registers overwritten at (0x[0-9a-f]+)"));
+    EXPECT_GE(stopped.size(), run.calls.size()) << "gdb printed:\n" << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, system_call_return, testing::ValuesIn(contract_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
