@@ -4,6 +4,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <signal.h>
 #include <stddef.h>
 #include <sys/prctl.h>
@@ -13,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -92,6 +96,36 @@ void stop_for_tracer()
     _exit(127);
 }
 
+} // namespace
+
+std::string blocked_call(const std::string& syscall_file)
+{
+    std::ifstream file(syscall_file);
+    std::string number;
+    if (!(file >> number))
+        return "no system call (it could not be read)";
+    if (number == "running")
+        return "no system call: it was running, in user space";
+    static const struct {
+        long number;
+        const char* name;
+    } known[] = {
+        {SYS_read, "read"},       {SYS_write, "write"},           {SYS_poll, "poll"},
+        {SYS_ppoll, "ppoll"},     {SYS_select, "select"},         {SYS_pselect6, "pselect6"},
+        {SYS_futex, "futex"},     {SYS_wait4, "wait4"},           {SYS_waitid, "waitid"},
+        {SYS_accept, "accept"},   {SYS_accept4, "accept4"},       {SYS_recvfrom, "recvfrom"},
+        {SYS_sendto, "sendto"},   {SYS_nanosleep, "nanosleep"},   {SYS_clock_nanosleep, "clock_nanosleep"},
+        {SYS_pause, "pause"},     {SYS_rt_sigsuspend, "rt_sigsuspend"}, {SYS_epoll_wait, "epoll_wait"},
+    };
+    const long value = std::stol(number);
+    for (const auto& call : known)
+        if (call.number == value)
+            return std::string(call.name) + " (system call " + number + ")";
+    return "system call " + number;
+}
+
+namespace {
+
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> result;
@@ -130,6 +164,15 @@ child::child(const launch& how)
         throw std::runtime_error("fork failed");
     }
     stderr_reader_ = stderr_pipe[0];
+    name_ = program;
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        close(stderr_reader_);
+        throw std::runtime_error("pidfd_open failed");
+    }
+    watchdog_ = std::thread([this, deadline = how.deadline] { kill_at(deadline); });
 }
 
 child::~child()
@@ -138,8 +181,42 @@ child::~child()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    stop_watching();
     if (stderr_reader_ >= 0)
         close(stderr_reader_);
+}
+
+// Runs on the watchdog thread: returns once the process has ended, or kills
+// it at the deadline and says where it hung.
+void child::kill_at(std::chrono::seconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ended{pidfd_, POLLIN, 0};
+        const int ready = poll(&ended, 1, static_cast<int>(std::max(left.count(), 0L)));
+        if (ready > 0)
+            return;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return;
+        std::ostringstream why;
+        why << name_ << " had not ended after " << deadline.count() << " s, blocked in " << blocked_call("/proc/" + std::to_string(pid_) + "/syscall")
+            << ": killed";
+        hung_ = why.str();
+        syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0u);
+        return;
+    }
+}
+
+void child::stop_watching()
+{
+    if (watchdog_.joinable())
+        watchdog_.join();
+    if (pidfd_ >= 0)
+        close(pidfd_);
+    pidfd_ = -1;
 }
 
 outcome child::wait()
@@ -150,6 +227,9 @@ outcome child::wait()
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+    stop_watching();
+    if (!hung_.empty())
+        throw std::runtime_error(hung_);
     if (WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status))

@@ -5,13 +5,23 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "target.h"
 
 inline constexpr int closed = -1;
+
+// How long a run may take before it is taken for hung: a run of the program
+// takes milliseconds, but one under an emulator, a debugger or valgrind many
+// times longer.
+inline std::chrono::seconds default_deadline()
+{
+    return std::chrono::seconds(under_test().emulated() ? 60 : 10);
+}
 
 struct launch {
     int stdin_fd = closed;
@@ -32,6 +42,9 @@ struct launch {
     // Stops the child before exec for the tracer (tracer.h) to take over.
     bool traced = false;
     std::string program = under_test().program;
+    // A process still running this long after it started is killed, and
+    // waiting for it fails, naming the system call it was blocked in.
+    std::chrono::seconds deadline = default_deadline();
 };
 
 struct outcome {
@@ -48,13 +61,26 @@ public:
     child& operator=(const child&) = delete;
 
     pid_t pid() const { return pid_; }
-    // Waits for the process to end.
+    // Waits for the process to end; throws std::runtime_error if it had to
+    // be killed at its deadline.
     outcome wait();
 
 private:
+    void kill_at(std::chrono::seconds deadline);
+    void stop_watching();
+
     pid_t pid_ = -1;
     int stderr_reader_ = -1;
+    std::string name_;
+    int pidfd_ = -1;          // refers to the process even once its id is reused
+    std::thread watchdog_;    // kills it at its deadline
+    std::string hung_;        // why it was killed, if it was
 };
+
+// The system call that the process or thread whose /proc/.../syscall file
+// this is was blocked in: its name where it is one a hung run is found in,
+// else its number. The host's, which under an emulator are the emulator's.
+std::string blocked_call(const std::string& syscall_file);
 
 inline outcome run(const launch& how)
 {
