@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stddef.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -56,6 +57,26 @@ void stop_for_tracer()
     raise(SIGSTOP);
 }
 
+// In the forked child, where a call that set up the process failed: says so
+// on the harness's standard error pipe, which the test sees as the program's
+// standard error, and ends with status 126.
+[[noreturn]] void abandon(int stderr_writer, const char* call)
+{
+    const int error = errno;
+    char digits[12];
+    char* at = digits + sizeof digits;
+    for (unsigned value = static_cast<unsigned>(error); at == digits + sizeof digits || value > 0; value /= 10)
+        *--at = static_cast<char>('0' + value % 10);
+    const char said[] = "harness: in the child before exec, ";
+    const char failed[] = " failed with errno ";
+    (void)!write(stderr_writer, said, sizeof said - 1);
+    (void)!write(stderr_writer, call, strlen(call));
+    (void)!write(stderr_writer, failed, sizeof failed - 1);
+    (void)!write(stderr_writer, at, static_cast<size_t>(digits + sizeof digits - at));
+    (void)!write(stderr_writer, "\n", 1);
+    _exit(126);
+}
+
 // In the forked child: moves the chosen descriptors to 0, 1 and 2, closes all
 // others, sets the signal state and execs. Only async-signal-safe calls.
 [[noreturn]] void become(const launch& how, const char* program, int stderr_writer, char* const* argv,
@@ -64,29 +85,34 @@ void stop_for_tracer()
     int sources[3] = {how.stdin_fd, how.stdout_fd, stderr_writer};
     // Out of the way first, so that no source is overwritten before it is moved.
     for (int& fd : sources)
-        if (fd != closed)
-            fd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+        if (fd != closed && (fd = fcntl(fd, F_DUPFD_CLOEXEC, 10)) < 0)
+            abandon(stderr_writer, "fcntl(F_DUPFD_CLOEXEC)");
     for (int target = 0; target < 3; ++target) {
         if (sources[target] == closed)
-            close(target);
-        else
-            dup2(sources[target], target);
+            close(target);  // EBADF where it was closed already: as asked
+        else if (dup2(sources[target], target) < 0)
+            abandon(sources[2], "dup2");
     }
-    syscall(SYS_close_range, 3u, ~0u, 0u);
+    if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+        abandon(2, "close_range");
 
     struct sigaction action {};
     action.sa_handler = how.ignore_sigpipe ? SIG_IGN : SIG_DFL;
-    sigaction(SIGPIPE, &action, nullptr);
+    if (sigaction(SIGPIPE, &action, nullptr) != 0)
+        abandon(2, "sigaction");
     sigset_t mask;
     sigemptyset(&mask);
     if (how.block_sigpipe)
         sigaddset(&mask, SIGPIPE);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (sigprocmask(SIG_SETMASK, &mask, nullptr) != 0)
+        abandon(2, "sigprocmask");
 
     if (how.file_size_limit) {
         rlimit limit{*how.file_size_limit, *how.file_size_limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+            abandon(2, "setrlimit or sigaction");
     }
     if (how.traced)
         stop_for_tracer();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 
 namespace {
@@ -25,13 +26,13 @@ void PrintTo(const unwritable& value, std::ostream* out)
 
 const unwritable unwritables[] = {
     {"closed", [] { return closed; }},
-    {"full_device", [] { return open("/dev/full", O_WRONLY); }},
-    {"opened_read_only", [] { return open("/dev/null", O_RDONLY); }},
+    {"full_device", [] { return checked(open("/dev/full", O_WRONLY), "open"); }},
+    {"opened_read_only", [] { return checked(open("/dev/null", O_RDONLY), "open"); }},
     {"hung_up_terminal", // EIO: the terminal's other side has gone
      [] {
          int master = -1, replica = -1;
-         openpty(&master, &replica, nullptr, nullptr, nullptr);
-         close(master);
+         checked(openpty(&master, &replica, nullptr, nullptr, nullptr), "openpty");
+         checked(close(master), "close");
          return replica;
      }},
 };
@@ -43,7 +44,7 @@ TEST_P(failure, exits_1_and_says_nothing)
     int out = GetParam().open();
     outcome result = run(launch{.stdout_fd = out});
     if (out != closed)
-        close(out);
+        checked(close(out), "close");
 
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.signal, std::nullopt);
@@ -55,9 +56,8 @@ TEST_P(failure, exits_1_and_says_nothing)
 TEST(failure, line_cut_short_exits_1)
 {
     char path[] = "/tmp/hello-limited-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    unlink(path);
+    int fd = checked(mkstemp(path), "mkstemp");
+    checked(unlink(path), "unlink");
     outcome result = run(launch{.stdout_fd = fd, .file_size_limit = 5});
 
     EXPECT_EQ(result.exit_code, 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 
 namespace {
@@ -53,11 +54,11 @@ TEST_P(input, changes_nothing_and_stdin_stays_unread)
         GTEST_SKIP() << "an emulator cannot start a program with no argv";
     const std::string waiting = "input that must stay where it is\n";
     int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(write(in[1], waiting.data(), waiting.size()), static_cast<ssize_t>(waiting.size()));
+    checked(pipe(in), "pipe");
+    ASSERT_EQ(checked(write(in[1], waiting.data(), waiting.size()), "write"), static_cast<ssize_t>(waiting.size()));
 
     captured_run ran = run_capturing_output(launch{.stdin_fd = in[0], .argv = GetParam().argv, .env = GetParam().env});
-    close(in[1]);
+    checked(close(in[1]), "close");
 
     EXPECT_EQ(ran.result.exit_code, 0);
     EXPECT_EQ(ran.result.standard_error, "");

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 #include "runtime/line.h"
 #include "runtime/stream.h"
@@ -29,10 +30,9 @@ struct pipe_ends {
     explicit pipe_ends(int flags = 0)
     {
         int ends[2];
-        if (pipe2(ends, flags) == 0) {
-            read = ends[0];
-            write = ends[1];
-        }
+        checked(pipe2(ends, flags), "pipe2");
+        read = ends[0];
+        write = ends[1];
     }
     ~pipe_ends()
     {
@@ -86,8 +86,8 @@ TEST(write_all, nonblocking_pipe_takes_a_large_buffer_whole_and_in_order)
     const std::string data = patterned(4 << 20);  // 64 times a pipe's capacity
     std::string received;
     std::thread reader([&] {
-        int flags = fcntl(ends.read, F_GETFL);
-        fcntl(ends.read, F_SETFL, flags & ~O_NONBLOCK);
+        int flags = checked(fcntl(ends.read, F_GETFL), "fcntl");
+        checked(fcntl(ends.read, F_SETFL, flags & ~O_NONBLOCK), "fcntl");
         char buffer[1000];  // small reads, so the writer meets a full pipe often
         for (ssize_t n; (n = read(ends.read, buffer, sizeof buffer)) > 0;)
             received.append(buffer, static_cast<size_t>(n));
@@ -116,7 +116,7 @@ TEST(write_all, interrupted_write_is_repeated)
     action.sa_handler = count_interruption;
     action.sa_flags = 0;  // no SA_RESTART: the kernel returns EINTR
     struct sigaction previous {};
-    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    checked(sigaction(SIGUSR1, &action, &previous), "sigaction");
 
     pipe_ends ends;
     const std::string data = patterned(1 << 20);
@@ -145,7 +145,7 @@ TEST(write_all, interrupted_write_is_repeated)
         if (!writer_blocked)
             break;
         const int before = interruptions.load();
-        pthread_kill(writer.native_handle(), SIGUSR1);
+        ASSERT_EQ(pthread_kill(writer.native_handle(), SIGUSR1), 0);
         while (interruptions.load() == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }
@@ -157,7 +157,7 @@ TEST(write_all, interrupted_write_is_repeated)
         at += static_cast<size_t>(n);
     }
     writer.join();
-    sigaction(SIGUSR1, &previous, nullptr);
+    checked(sigaction(SIGUSR1, &previous, nullptr), "sigaction");
 
     EXPECT_TRUE(writer_blocked) << "the writer never blocked in write";
     EXPECT_EQ(interruptions.load(), 3);
@@ -168,15 +168,15 @@ TEST(write_all, interrupted_write_is_repeated)
 
 TEST(write_all, reports_the_error_that_ended_the_request)
 {
-    int read_only = open("/dev/null", O_RDONLY);
+    int read_only = checked(open("/dev/null", O_RDONLY), "open");
     write_result result = write_all(read_only, "x", 1);
-    close(read_only);
+    checked(close(read_only), "close");
     EXPECT_EQ(result.error, EBADF);
     EXPECT_EQ(result.written, 0u);
 
-    int full = open("/dev/full", O_WRONLY);
+    int full = checked(open("/dev/full", O_WRONLY), "open");
     result = write_all(full, "x", 1);
-    close(full);
+    checked(close(full), "close");
     EXPECT_EQ(result.error, ENOSPC);
     EXPECT_EQ(result.written, 0u);
 }
@@ -187,12 +187,12 @@ class limited_file_size {
 public:
     explicit limited_file_size(rlim_t bytes)
     {
-        getrlimit(RLIMIT_FSIZE, &previous_limit_);
+        checked(getrlimit(RLIMIT_FSIZE, &previous_limit_), "getrlimit");
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previous_action_);
+        checked(sigaction(SIGXFSZ, &ignore, &previous_action_), "sigaction");
         const rlimit limit{bytes, previous_limit_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        checked(setrlimit(RLIMIT_FSIZE, &limit), "setrlimit");
     }
     ~limited_file_size()
     {
@@ -212,9 +212,8 @@ private:
 TEST(write_all, counts_the_bytes_taken_before_the_error)
 {
     char path[] = "/tmp/hello-layer-limited-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    unlink(path);
+    int fd = checked(mkstemp(path), "mkstemp");
+    checked(unlink(path), "unlink");
     write_result result{};
     {
         limited_file_size limit(5);
@@ -237,13 +236,15 @@ TEST(write_all, nothing_to_write_makes_no_request)
 void write_to_readerless_pipe(bool ignore, bool block)
 {
     int ends[2];
-    pipe(ends);
-    close(ends[0]);
-    signal(SIGPIPE, ignore ? SIG_IGN : SIG_DFL);
+    checked(pipe(ends), "pipe");
+    checked(close(ends[0]), "close");
+    struct sigaction disposition {};
+    disposition.sa_handler = ignore ? SIG_IGN : SIG_DFL;
+    checked(sigaction(SIGPIPE, &disposition, nullptr), "sigaction");
     sigset_t mask;
     sigemptyset(&mask);
     sigaddset(&mask, SIGPIPE);
-    sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &mask, nullptr);
+    checked(sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &mask, nullptr), "sigprocmask");
     write_all(ends[1], "x", 1);
     _exit(0);  // reached only if the process survived
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 
 namespace {
@@ -40,7 +41,7 @@ char process_state(pid_t pid)
 TEST(nonblocking_output, full_pipe_is_waited_on_not_spun_on)
 {
     int ends[2];
-    ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+    checked(pipe2(ends, O_NONBLOCK), "pipe2");
     std::string filler(4096, 'x');
     size_t filled = 0;
     for (ssize_t n; (n = write(ends[1], filler.data(), filler.size())) > 0 || (n < 0 && errno == EINTR);)
@@ -50,7 +51,7 @@ TEST(nonblocking_output, full_pipe_is_waited_on_not_spun_on)
         filled += 1;
 
     child program(launch{.stdout_fd = ends[1]});
-    close(ends[1]);
+    checked(close(ends[1]), "close");
 
     // Asleep in the wait, not returning to retry the write. An emulator makes
     // the program's wait as a ppoll of its own.
@@ -61,8 +62,8 @@ TEST(nonblocking_output, full_pipe_is_waited_on_not_spun_on)
     ASSERT_TRUE(waits.count(current_syscall(program.pid()))) << "in system call " << current_syscall(program.pid());
     EXPECT_EQ(process_state(program.pid()), 'S');
 
-    int flags = fcntl(ends[0], F_GETFL);
-    fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
+    int flags = checked(fcntl(ends[0], F_GETFL), "fcntl");
+    checked(fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK), "fcntl");
     std::string received = read_all(ends[0]);
     close(ends[0]);
     outcome result = program.wait();

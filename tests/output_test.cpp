@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 
 namespace {
@@ -38,9 +39,9 @@ void PrintTo(const output_kind& value, std::ostream* out)
 sink regular_file()
 {
     char path[] = "/tmp/hello-output-XXXXXX";
-    int fd = mkstemp(path);
-    int for_program = open(path, O_WRONLY);
-    unlink(path);
+    int fd = checked(mkstemp(path), "mkstemp");
+    int for_program = checked(open(path, O_WRONLY), "open");
+    checked(unlink(path), "unlink");
     return {for_program, [fd] {
                 std::string data = contents_from_start(fd);
                 close(fd);
@@ -61,14 +62,14 @@ std::function<std::string()> read_to_end(int fd)
 sink pipe_sink()
 {
     int ends[2];
-    pipe(ends);
+    checked(pipe(ends), "pipe");
     return {ends[1], read_to_end(ends[0])};
 }
 
 sink stream_socket()
 {
     int ends[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+    checked(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), "socketpair");
     return {ends[1], read_to_end(ends[0])};
 }
 
@@ -77,7 +78,7 @@ sink stream_socket()
 sink seqpacket_socket()
 {
     int ends[2];
-    socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends);
+    checked(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), "socketpair");
     return {ends[1], [fd = ends[0]] {
                 std::string first(64, '\0');
                 ssize_t n = recv(fd, first.data(), first.size(), MSG_DONTWAIT);
@@ -99,7 +100,7 @@ sink terminal()
     int master = -1, replica = -1;
     termios raw{};
     cfmakeraw(&raw);
-    openpty(&master, &replica, nullptr, &raw, nullptr);
+    checked(openpty(&master, &replica, nullptr, &raw, nullptr), "openpty");
     return {replica, read_to_end(master)};
 }
 
@@ -118,7 +119,7 @@ TEST_P(output, receives_exactly_the_line)
     sink out = GetParam().open();
     ASSERT_GE(out.for_program, 0);
     child program(launch{.stdout_fd = out.for_program});
-    close(out.for_program);
+    checked(close(out.for_program), "close");
     outcome result = program.wait();
 
     EXPECT_EQ(result.exit_code, 0);
@@ -132,13 +133,12 @@ INSTANTIATE_TEST_SUITE_P(kinds, output, testing::ValuesIn(output_kinds),
 TEST(output, appends_to_a_file_opened_for_appending)
 {
     char path[] = "/tmp/hello-append-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "earlier\n", 8), 8);
-    int appending = open(path, O_WRONLY | O_APPEND);
-    unlink(path);
+    int fd = checked(mkstemp(path), "mkstemp");
+    ASSERT_EQ(checked(write(fd, "earlier\n", 8), "write"), 8);
+    int appending = checked(open(path, O_WRONLY | O_APPEND), "open");
+    checked(unlink(path), "unlink");
     outcome result = run(launch{.stdout_fd = appending});
-    close(appending);
+    checked(close(appending), "close");
 
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(contents_from_start(fd), "earlier\n" + greeting);
@@ -151,11 +151,11 @@ TEST(output, concurrent_instances_never_interleave)
 {
     constexpr int instances = 64;
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    checked(pipe(ends), "pipe");
     std::vector<std::unique_ptr<child>> children;
     for (int i = 0; i < instances; ++i)
         children.push_back(std::make_unique<child>(launch{.stdout_fd = ends[1]}));
-    close(ends[1]);
+    checked(close(ends[1]), "close");
     std::string received = read_all(ends[0]);
     close(ends[0]);
     for (auto& c : children)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checked.h"
 #include "child.h"
 
 namespace {
@@ -28,15 +29,15 @@ const readerless readerless_outputs[] = {
     {"pipe",
      [] {
          int ends[2];
-         pipe(ends);
-         close(ends[0]);
+         checked(pipe(ends), "pipe");
+         checked(close(ends[0]), "close");
          return ends[1];
      }},
     {"stream_socket",
      [] {
          int ends[2];
-         socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
-         close(ends[0]);
+         checked(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), "socketpair");
+         checked(close(ends[0]), "close");
          return ends[1];
      }},
 };
@@ -67,7 +68,7 @@ TEST_P(reader_gone, ends_by_sigpipe)
     int out = output.open();
     ASSERT_GE(out, 0);
     outcome result = run(launch{.stdout_fd = out, .ignore_sigpipe = state.ignored, .block_sigpipe = state.blocked});
-    close(out);
+    checked(close(out), "close");
 
     EXPECT_EQ(result.signal, SIGPIPE);
     EXPECT_EQ(result.exit_code, std::nullopt);
