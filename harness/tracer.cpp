@@ -115,12 +115,20 @@ public:
 private:
     void at_system_call()
     {
+        // ESRCH: killed meanwhile (by a signal from another thread of the
+        // emulator, say); its end is the next stop.
         __ptrace_syscall_info info{};
-        if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0)
+        if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0) {
+            if (errno == ESRCH)
+                return;
             fail_with_errno("PTRACE_GET_SYSCALL_INFO");
+        }
         user_regs_struct regs{};
-        if (ptrace(PTRACE_GETREGS, pid_, nullptr, &regs) != 0)
+        if (ptrace(PTRACE_GETREGS, pid_, nullptr, &regs) != 0) {
+            if (errno == ESRCH)
+                return;
             fail_with_errno("PTRACE_GETREGS");
+        }
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY)
             at_entry(regs);
         else if (info.op == PTRACE_SYSCALL_INFO_EXIT)
