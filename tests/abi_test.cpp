@@ -174,13 +174,20 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     traced_run run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
     const std::string printed = session.finish();
 
-    EXPECT_EQ(run.result.exit_code, row.exit_code) << printed;
-    EXPECT_EQ(run.result.signal, row.signal) << printed;
+    std::ostringstream described;
+    described << "registers overwritten after each system call:";
+    for (const std::string& name : program.syscall_changed_registers)
+        described << ' ' << name;
+    described << "\ngdb printed:\n" << printed;
+    const std::string context = described.str();
+    EXPECT_EQ(run.result.exit_code, row.exit_code) << context;
+    EXPECT_EQ(run.result.signal, row.signal) << context;
+    EXPECT_EQ(run.result.standard_error, "");
     EXPECT_EQ(run.output, row.arrives);
     EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
     // Every write and wait returned to the program, through a stop.
     const auto stopped = reported(printed, std::regex("registers overwritten at (0x[0-9a-f]+)"));
-    EXPECT_GE(stopped.size(), run.calls.size()) << "gdb printed:\n" << printed;
+    EXPECT_GE(stopped.size(), run.calls.size()) << context;
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, system_call_return, testing::ValuesIn(contract_cases),
