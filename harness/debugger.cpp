@@ -113,7 +113,8 @@ std::string debugging_unavailable(const target& program)
     return "";
 }
 
-debug_session::debug_session(const target& program, const std::vector<stop>& stops)
+debug_session::debug_session(const target& program, const std::vector<stop>& stops,
+                             const std::vector<std::string>& first)
     : program_(program), socket_(unique_name("gdb") + ".socket"), script_(unique_name("gdb") + ".script")
 {
     std::ofstream script(script_);
@@ -127,6 +128,8 @@ debug_session::debug_session(const target& program, const std::vector<stop>& sto
               "    time.sleep(0.01)\n"
               "end\n"
               "target remote " << socket_ << "\n";
+    for (const std::string& command : first)
+        script << command << "\n";
     for (const stop& at : stops) {
         script << "break *" << hex(at.address) << "\ncommands\nsilent\n";
         for (const std::string& command : at.commands)
@@ -141,8 +144,12 @@ debug_session::debug_session(const target& program, const std::vector<stop>& sto
         throw std::runtime_error("pipe2 failed");
     const std::string gdb = find_program("gdb-multiarch");
     try {
-        gdb_ = std::make_unique<child>(
-            launch{.stdout_fd = ends[1], .argv = std::vector<std::string>{gdb, "-batch", "-nx", "-x", script_}, .program = gdb});
+        // With a home that does not exist, as Debian gives users without
+        // one: gdb reads nothing there (-nx) and writes nothing.
+        gdb_ = std::make_unique<child>(launch{.stdout_fd = ends[1],
+                                              .argv = std::vector<std::string>{gdb, "-batch", "-nx", "-x", script_},
+                                              .env = {"HOME=/nonexistent"},
+                                              .program = gdb});
     } catch (...) {
         close(ends[0]);
         close(ends[1]);

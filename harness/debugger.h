@@ -41,11 +41,12 @@ struct stop {
 
 // One run of the program under gdb: gdb is started first and connects as soon
 // as the emulator, started by the caller with command(), listens on a unix
-// socket in the current folder. At each stop gdb runs its commands and
-// continues; every signal passes to the program unseen.
+// socket in the current folder. Once connected it runs the commands first, an
+// error in which ends gdb and the run; then at each stop it runs the stop's
+// commands and continues. Every signal passes to the program unseen.
 class debug_session {
 public:
-    debug_session(const target& program, const std::vector<stop>& stops);
+    debug_session(const target& program, const std::vector<stop>& stops, const std::vector<std::string>& first = {});
     ~debug_session();
     debug_session(const debug_session&) = delete;
     debug_session& operator=(const debug_session&) = delete;

@@ -169,8 +169,19 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     for (unsigned long at : returns)
         stops.push_back({at, overwrite});
 
+    // gdb takes a name that is no register for a variable of its own: each
+    // must be a register of the processor, or gdb stops before the run.
+    std::vector<std::string> first;
+    if (!program.syscall_changed_registers.empty()) {
+        std::ostringstream registers;
+        registers << "info registers";
+        for (const std::string& name : program.syscall_changed_registers)
+            registers << ' ' << name;
+        first.push_back(registers.str());
+    }
+
     const contract_case& row = GetParam();
-    debug_session session(program, stops);
+    debug_session session(program, stops, first);
     traced_run run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
     const std::string printed = session.finish();
 
@@ -182,8 +193,8 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     const std::string context = described.str();
     EXPECT_EQ(run.result.exit_code, row.exit_code) << context;
     EXPECT_EQ(run.result.signal, row.signal) << context;
-    EXPECT_EQ(run.result.standard_error, "");
-    EXPECT_EQ(run.output, row.arrives);
+    EXPECT_EQ(run.result.standard_error, "") << context;
+    EXPECT_EQ(run.output, row.arrives) << context;
     EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
     // Every write and wait returned to the program, through a stop.
     const auto stopped = reported(printed, std::regex("registers overwritten at (0x[0-9a-f]+)"));
