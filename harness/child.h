@@ -20,7 +20,7 @@ inline constexpr int closed = -1;
 // times longer.
 inline std::chrono::seconds default_deadline()
 {
-    return std::chrono::seconds(under_test().emulated() ? 60 : 10);
+    return std::chrono::seconds(under_test().emulated() ? 30 : 10);
 }
 
 struct launch {
