@@ -5,5 +5,19 @@
 # restore routines that the linker adds: nothing here unwinds.
 set(arch_compile_options -mcmodel=medium -mtraceback=no)
 set(arch_link_options LINKER:--no-ld-generated-unwind-info)
+# Big-endian builds follow ELFv1, the ABI of Debian's ppc64, whose function
+# descriptors the linker would put in a writable segment of their own.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
+    list(APPEND arch_link_options LINKER:-T,${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
+endif()
 set(arch_elf_machine 21)  # EM_PPC64
 set(arch_stripped_budget 1024)
+set(arch_writable_section)
+# Both ABIs: a 16-byte aligned stack pointer at a call, and the return
+# address in LR. The kernel's system-call convention (sc) may change r0, r4
+# to r12, ctr, xer and cr0 (gdb has cr0 only as a part of cr); r3 is the
+# result, and cr0's summary overflow bit the failure flag.
+set(arch_stack_alignment 16)
+set(arch_entry_stack_offset 0)
+set(arch_syscall_instruction "^sc$")
+set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer cr)
