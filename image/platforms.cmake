@@ -9,4 +9,5 @@ set(HELLO_IMAGE_PLATFORMS
     ppc64el=linux/ppc64le
     s390x=linux/s390x
     riscv64=linux/riscv64
-    mips64el=linux/mips64le)
+    mips64el=linux/mips64le
+    ppc64=linux/ppc64)
