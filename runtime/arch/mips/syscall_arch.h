@@ -4,8 +4,8 @@
 // alike. The kernel reloads $2 to $7, $25, $28 and $31 from what it saved on
 // entry, and leaves $1, the temporaries $8 to $15 and $24, hi and lo as its
 // own C code left them; some calls (pipe) return a second value in v1 ($3).
-// The kernel reads a fifth to eighth argument from the caller's stack at
-// 16($sp) on every call; the calls here take at most four.
+// A fifth to eighth argument the kernel reads from the caller's stack, from
+// 16($sp) on; the calls here take at most four.
 //
 // The number is loaded by the instruction just before syscall: kernels before
 // 2.6.36 restart an interrupted call by re-running that instruction, where
