@@ -1,10 +1,11 @@
 /* Process entry, 32-bit PA-RISC, whose stack grows upward: the stack pointer
    points just past the frames in use, aligned to 64 bytes at a call, and the
-   caller keeps the 64 bytes below it for its callee: the frame marker, where
-   the callee saves rp, and the words for its register arguments. The kernel
-   starts the process with sp just past argc, argv, the environment and the
-   auxiliary vector, rounded up to 64 bytes, and leaves that area for the
-   program to make; nothing of what lies below is needed, since the program
+   caller's frame ends in 48 bytes for its callee's use, the frame marker
+   (where the callee saves rp) and the words of its four register arguments.
+   The kernel starts the process with sp just past argc, argv, the
+   environment and the auxiliary vector, rounded up to 64 bytes, and leaves
+   that frame for the program to make: here 64 bytes, the smallest that keeps
+   the alignment. Nothing of what lies below is needed, since the program
    reads no arguments and no environment. Compiled code reaches its data
    relative to dp, which must hold $global$. */
 #include <asm/unistd.h>
@@ -16,7 +17,7 @@
 _start:
     ldil    L%$global$, %dp
     ldo     R%$global$(%dp), %dp
-    ldo     64(%sp), %sp            /* the frame marker and argument words for main */
+    ldo     64(%sp), %sp            /* main's frame marker and argument words */
     bl      main, %rp
     copy    %r0, %r3                /* (delay slot) the outermost frame: debuggers stop here */
     copy    %ret0, %r26
