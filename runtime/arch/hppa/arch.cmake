@@ -1,5 +1,6 @@
-# GCC's defaults for 32-bit PA-RISC Linux fit as they are: no space registers
-# in compiled code, no unwind descriptors without unwind tables.
+# No options of its own: GCC's defaults for 32-bit PA-RISC Linux keep the
+# space registers out of compiled code, and without unwind tables it writes
+# no unwind descriptors (.PARISC.unwind) either.
 set(arch_compile_options)
 set(arch_link_options)
 set(arch_elf_machine 15)  # EM_PARISC
