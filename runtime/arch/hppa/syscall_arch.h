@@ -67,8 +67,8 @@ inline long call4(long number, long a, long b, long c, long d)
 
 #undef SYS_HPPA_CALL
 
-// The kernel's own sigaction: no restorer (the kernel writes the return from
-// a handler on the stack itself), and 64 signals in two 32-bit words of mask.
+// The kernel's own sigaction: no restorer (the kernel provides the return
+// from a handler itself), and 64 signals in two 32-bit words of mask.
 struct kernel_sigaction {
     void (*handler)(int);
     unsigned long flags;
