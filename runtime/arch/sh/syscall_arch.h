@@ -4,10 +4,11 @@
 // way out: only r0 changes. The result comes back in a register that carries
 // no argument, so the shared register convention does not fit.
 //
-// Trap 0x1f is the number the kernel accepts on every SH model; those of 0x10
-// to 0x1e were once meant to carry the argument count, which the kernel has
-// never read. An SH-4 silicon bug wants four cycles after trapa that touch
-// neither cache nor TLB: five register-only instructions follow it.
+// Any trap from 0x10 to 0x1f is a system call on the SH-3 and SH-4, and 0x1f
+// on every SH model since the SH-2's range was joined to theirs; the low bits
+// were once meant to carry the argument count, which the kernel has never
+// read. An SH-4 silicon bug wants four cycles after trapa that touch neither
+// cache nor TLB: five register-only instructions follow it.
 #pragma once
 
 namespace sys {
