@@ -10,4 +10,7 @@ set(HELLO_IMAGE_PLATFORMS
     s390x=linux/s390x
     riscv64=linux/riscv64
     mips64el=linux/mips64le
+    mipsel=linux/mipsle
+    mips=linux/mips
+    mips64=linux/mips64
     ppc64=linux/ppc64)
