@@ -19,10 +19,11 @@ set(arch_elf_machine 21)  # EM_PPC64
 set(arch_stripped_budget 1024)
 set(arch_writable_section)
 # Both ABIs: a 16-byte aligned stack pointer at a call, and the return
-# address in LR. The kernel's system-call convention (sc) may change r0, r4
-# to r12, ctr, xer and cr0 (gdb has cr0 only as a part of cr); r3 is the
-# result, and cr0's summary overflow bit the failure flag.
+# address in LR. The kernel's sc keeps what the ELF calling sequence keeps,
+# and cr1, cr5 to cr7 and LR too (Documentation/powerpc/syscall64-abi.rst):
+# r0, r4 to r12, ctr and xer may come back changed; r3 and cr0 carry the
+# result and its error flag.
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
-set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer cr)
+set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
