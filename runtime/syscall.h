@@ -47,18 +47,14 @@ inline long ppoll(pollfd* fds, unsigned long count)
     return call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count), 0, 0);
 }
 
-// The signal, the new and the old action, and the mask's size. A kernel that
-// takes more, such as the return path from a handler as an argument of its
-// own, has its syscall_arch.h make the call: it then defines
-// SYSCALL_RT_SIGACTION_CALL and rt_sigaction_call.
+// Sets the signal's action; the old one is not asked for. A processor whose
+// kernel takes other arguments has its own, in its syscall_arch.h.
+#ifndef SYSCALL_ARCH_RT_SIGACTION
 inline long rt_sigaction(int signal, const kernel_sigaction* action)
 {
-#ifdef SYSCALL_RT_SIGACTION_CALL
-    return rt_sigaction_call(signal, reinterpret_cast<long>(action), 0, sizeof(signal_set));
-#else
     return call4(__NR_rt_sigaction, signal, reinterpret_cast<long>(action), 0, sizeof(signal_set));
-#endif
 }
+#endif
 
 inline long rt_sigprocmask(int how, const signal_set* set)
 {

@@ -80,21 +80,21 @@ inline long call5(long number, long a, long b, long c, long d, long e)
 
 #undef SYS_ALPHA_TEMPORARIES
 
-// This kernel's rt_sigaction takes the return path from a handler as a fifth
-// argument, after the mask's size, where others find it in the structure.
-// None is given: the program installs no handler to return from.
-#define SYSCALL_RT_SIGACTION_CALL
-inline long rt_sigaction_call(long signal, long action, long old_action, long size)
-{
-    return call5(__NR_rt_sigaction, signal, action, old_action, size, 0);
-}
-
 // The kernel's own sigaction: 64 signals in one word of mask, last, and no
-// restorer field (it is rt_sigaction's argument).
+// restorer field.
 struct kernel_sigaction {
     void (*handler)(int);
     unsigned long flags;
     unsigned long mask[1];
 };
+
+// The kernel takes the return from a handler as an argument of its own, the
+// fifth, after the mask's size, instead of from the structure. No handler is
+// ever set here, so there is none to pass.
+#define SYSCALL_ARCH_RT_SIGACTION
+inline long rt_sigaction(int signal, const kernel_sigaction* action)
+{
+    return call5(__NR_rt_sigaction, signal, reinterpret_cast<long>(action), 0, sizeof(kernel_sigaction::mask), 0);
+}
 
 } // namespace sys
