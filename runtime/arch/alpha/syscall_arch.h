@@ -6,6 +6,7 @@
 // look like a call to a function: it keeps a0 to a5 (to restart a call) and
 // ra, but t0 to t12 and at ($1 to $8, $22 to $25, $27, $28) are the callee's
 // to change. Today's kernels reload them all, which no code may count on.
+// The kernel's own code uses no floating-point register.
 #pragma once
 
 #include <asm/unistd.h>
