@@ -1,16 +1,21 @@
 # Shared by the tests that run the image in Docker Engine: a registry and a
-# Docker Engine of the test's own, in a network namespace of its own, with all
-# their state in one folder under the build folder; stopped by their process
-# ids, their mounts and the machine's network checked afterwards.
+# Docker Engine of the test's own, with all their state in one folder under
+# the build folder, in network and mount namespaces of their own; stopped by
+# their process ids, and the machine checked afterwards.
 #
 # A test script begins with
 #     source engine.sh
-#     in_own_network "$@"
-# which skips unless the tools and rights are there, then runs the script
-# again in a network namespace holding only a loopback, so that neither the
-# engine nor a swarm's docker_gwbridge ever reaches the machine's own network,
-# and no image name can reach beyond 127.0.0.1; afterwards it compares the
-# machine's addresses, links and firewall rules with what they were before.
+#     in_own_namespaces "$build/image-NAME" "$@"
+#     start_engine
+# in_own_namespaces skips unless the tools and rights are there, makes the
+# state folder, and runs the script again in a network namespace holding only
+# a loopback, so that neither the engine nor a swarm's docker_gwbridge ever
+# reaches the machine's network and no image name reaches beyond 127.0.0.1;
+# and in a mount namespace with a /run of its own, so that what the engine
+# mounts, and makes in /run where its paths are fixed, ends with the test,
+# and two such tests can run side by side. Afterwards it checks that the
+# machine's addresses, links and firewall rules are what they were, and that
+# no process or mount of the test's is left.
 
 skip_unless_docker_as_root() {
     local tool package
@@ -27,8 +32,8 @@ skip_unless_docker_as_root() {
         echo "skipped: Docker Engine runs as root, and this run is not root"
         exit 77
     fi
-    if ! unshare --net true 2>/dev/null; then
-        echo "skipped: the engine needs a network namespace of its own, and unshare --net is refused here (CAP_SYS_ADMIN)"
+    if ! unshare --net --mount true 2>/dev/null; then
+        echo "skipped: the engine needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
         exit 77
     fi
 }
@@ -41,8 +46,17 @@ machine_network() {
     iptables -t nat -S
 }
 
-in_own_network() {
-    if [ -n "${HELLO_OWN_NETWORK:-}" ]; then
+# The processes, and the mounts, whose names hold the state folder.
+left_behind() {
+    ps -eo pid=,args= | awk -v state="$state/" 'index($0, state) && !/awk/'
+    findmnt --raw --noheadings --output TARGET | grep -F "$state/" || true
+}
+
+in_own_namespaces() {
+    if [ -n "${HELLO_ENGINE_STATE:-}" ]; then
+        state=$HELLO_ENGINE_STATE
+        # Without -n, mount would make /run/mount on the machine's own /run first.
+        mount -n -t tmpfs -o mode=0755 hello-run /run
         ip link set lo up
         # Docker warns on every run that is not --network none or host while
         # forwarding is off; the namespace has only the loopback to forward.
@@ -50,13 +64,21 @@ in_own_network() {
         return
     fi
     skip_unless_docker_as_root
-    local before status=0
+    local prefix=$1 before left status=0
+    shift
+    state=$(mktemp -d "$prefix.XXXXXX")
     before=$(machine_network)
-    HELLO_OWN_NETWORK=1 unshare --net -- bash "$0" "$@" || status=$?
+    HELLO_ENGINE_STATE=$state unshare --net --mount --propagation private -- bash "$0" "$@" || status=$?
     if ! diff <(echo "$before") <(machine_network); then
         echo "the machine's network is not as it was before the test (above: before <, after >)"
         status=1
     fi
+    left=$(left_behind)
+    if [ -n "$left" ]; then
+        echo "left behind: $left"
+        status=1
+    fi
+    rm -rf "$state"
     exit "$status"
 }
 
@@ -88,21 +110,10 @@ wait_for() {
     return 1
 }
 
-# Folders outside the state folder that the daemons or umount create when
-# they are missing; removed afterwards if they were.
-shared_folders=(/run/docker /run/containerd /run/mount)
-
-# Starts a registry and an engine with their state in the folder $1, and
+# Starts a registry and an engine with their state in the state folder, and
 # points the docker client at the engine and $registry at the registry.
 start_engine() {
-    state=$1
-    missing_folders=()
-    local folder
-    for folder in "${shared_folders[@]}"; do
-        [ -e "$folder" ] || missing_folders+=("$folder")
-    done
     trap stop_engine EXIT
-
     mkdir -p "$state/registry" "$state/client"
     registry=127.0.0.1:$(free_port 5000)
     cat >"$state/registry.yml" <<END
@@ -135,34 +146,20 @@ END
     wait_for listening "${registry##*:}" || { cat "$state/registry.log"; return 1; }
 }
 
-# Stops whatever start_engine started, by process id, and checks that no
-# process, mount or folder of theirs is left; exits with the status given, or
-# else the last command's.
+# Stops whatever start_engine started, by process id, and unmounts what the
+# engine left mounted; exits with the status given, or else the last
+# command's.
 stop_engine() {
-    local status=${1:-$?} pid target folder
+    local status=${1:-$?} pid target
     set +e
     for pid in ${dockerd_pid:-} ${registry_pid:-}; do
         kill "$pid" && wait "$pid"
     done
-    # The engine stops its containerd, and each container's shim ends with it.
-    for pid in $(ps -eo pid=,args= | grep -F "$state/" | grep -v grep | awk '{print $1}'); do
-        echo "left running: $(ps -o args= -p "$pid")"
-        kill "$pid"
-        status=1
-    done
-    # The engine leaves the namespaces of its networks mounted in its
-    # exec-root, and unmounts its data-root late or not at all.
+    # The network namespaces of a swarm stay mounted in the exec-root; the
+    # data-root's own mount goes late or not at all.
     while read -r target; do
         umount "$target" || umount --lazy "$target"
     done < <(findmnt --raw --noheadings --output TARGET | grep -F "$state/" | sort -r)
-    if findmnt --raw --noheadings --output TARGET | grep -F "$state/"; then
-        echo "mounts left under $state"
-        status=1
-    fi
-    for folder in "${missing_folders[@]}"; do
-        rm -rf "$folder"
-    done
-    rm -rf "$state"
     exit "$status"
 }
 

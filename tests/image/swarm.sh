@@ -10,8 +10,8 @@
 set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
 source "$(dirname "$0")/engine.sh"
-in_own_network "$@"
-start_engine "$(mktemp -d "$build/image-swarm.XXXXXX")"
+in_own_namespaces "$build/image-swarm" "$@"
+start_engine
 failures=0
 fail() {
     echo "$*"
