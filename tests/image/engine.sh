@@ -57,6 +57,11 @@ in_own_namespaces() {
         state=$HELLO_ENGINE_STATE
         # Without -n, mount would make /run/mount on the machine's own /run first.
         mount -n -t tmpfs -o mode=0755 hello-run /run
+        # Nor may skopeo's records of where it copied blobs outlive the test
+        # (the image's build, which runs first, has made the folder).
+        if [ -d /var/lib/containers/cache ]; then
+            mount -n -t tmpfs -o mode=0700 hello-cache /var/lib/containers/cache
+        fi
         ip link set lo up
         # Docker warns on every run that is not --network none or host while
         # forwarding is off; the namespace has only the loopback to forward.
@@ -114,7 +119,9 @@ wait_for() {
 # points the docker client at the engine and $registry at the registry.
 start_engine() {
     trap stop_engine EXIT
-    mkdir -p "$state/registry" "$state/client"
+    mkdir -p "$state/registry" "$state/client" "$state/tmp"
+    # Not /var/tmp, where the daemons and skopeo put big files unless told.
+    export TMPDIR=$state/tmp
     registry=127.0.0.1:$(free_port 5000)
     cat >"$state/registry.yml" <<END
 version: 0.1
@@ -161,6 +168,11 @@ stop_engine() {
         umount "$target" || umount --lazy "$target"
     done < <(findmnt --raw --noheadings --output TARGET | grep -F "$state/" | sort -r)
     exit "$status"
+}
+
+# skopeo unpacks an OCI archive in /var/tmp, whatever TMPDIR says.
+skopeo() {
+    command skopeo --tmpdir "$state/tmp" "$@"
 }
 
 # Runs a container command; checks that it printed exactly the line and
