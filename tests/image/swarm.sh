@@ -3,9 +3,9 @@
 # test's own engine, pulled from the test's own registry, as a job of three
 # replicas and as a job of one task on every node. An orchestrator judges a
 # task by its exit status alone: every task must end Complete, having exited
-# 0, and the service's logs hold exactly one line per task. Tasks are not
-# restarted, so a task that fails stays failed. The docker_gwbridge the swarm
-# creates is removed with it.
+# 0, with no task run again in the place of one that failed, and the
+# service's logs hold exactly one line per task. The docker_gwbridge the
+# swarm creates is removed with it.
 # usage: swarm.sh ARCHIVE SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
@@ -30,6 +30,7 @@ manager=127.0.0.1:$(free_port 2377)
 docker swarm init --listen-addr "$manager" --advertise-addr "$manager" >/dev/null
 leave_swarm() {
     local status=$?
+    set +e
     docker service rm hello-replicated hello-global >/dev/null 2>&1
     docker swarm leave --force >/dev/null || status=1
     if [ -z "$bridge_was_there" ] && [ -n "$(gateway_bridge)" ]; then
