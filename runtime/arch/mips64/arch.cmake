@@ -7,3 +7,14 @@ set(arch_compile_options -mno-abicalls)
 set(arch_link_options)
 set(arch_elf_machine 8)  # EM_MIPS
 set(arch_stripped_budget 1280)
+# The ABI's facts: n64 wants 16 bytes at a call, the return address in ra.
+# On the way back from syscall the kernel reloads $2 to $9, $25, $28 and $31
+# from what it saved on entry and keeps $16 to $23 and $30 as C code does;
+# $1 (at), $10 to $15 (a6, a7, t0 to t3), $24 (t8), hi and lo it leaves as its
+# own code left them, $3 (v1) holds a second result for some calls, and $26
+# and $27 (k0, k1) are the kernel's own. v0 and a3 carry the result and its
+# error flag.
+set(arch_stack_alignment 16)
+set(arch_entry_stack_offset 0)
+set(arch_syscall_instruction "^syscall$")
+set(arch_syscall_changed_registers at v1 a6 a7 t0 t1 t2 t3 t8 k0 k1 hi lo)
