@@ -21,7 +21,7 @@ skip_unless_docker_as_root() {
     local tool package
     for tool in dockerd=docker.io docker=docker.io containerd=containerd ctr=containerd \
                 docker-registry=docker-registry skopeo=skopeo jq=jq ip=iproute2 ss=iproute2 \
-                iptables=iptables unshare=util-linux findmnt=util-linux; do
+                iptables=iptables unshare=util-linux findmnt=util-linux mount=mount ps=procps; do
         package=${tool#*=} tool=${tool%%=*}
         if ! command -v "$tool" >/dev/null; then
             echo "skipped: $tool is missing (Debian package $package)"
