@@ -9,4 +9,8 @@ LABEL org.opencontainers.image.title="hello" \
       org.opencontainers.image.version="$VERSION" \
       org.opencontainers.image.licenses="MIT"
 COPY --chmod=0755 --chown=0:0 hello /hello
+# The program needs no privilege: a numeric user, nobody, so that every
+# runtime starts it unprivileged unasked, and a cluster that admits only
+# non-root images can check it without a passwd file.
+USER 65534:65534
 ENTRYPOINT ["/hello"]

@@ -63,21 +63,42 @@ std::optional<std::vector<std::string>> system_calls(const std::vector<std::stri
     return calls;
 }
 
+// The lines of the log that the emulator writes, with these options of its
+// own, of one run of the program.
+static std::vector<std::string> emulator_log(const target& emulated, const std::vector<std::string>& options)
+{
+    const std::string log_file = temporary_path("emulator-log");
+    std::vector<std::string> command = emulated.emulator;
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"-D", log_file, emulated.program});
+    captured_run logged = run_capturing_output(launch{.argv = command, .program = command.front()});
+    std::ifstream log(log_file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    unlink(log_file.c_str());
+    if (logged.result.exit_code != 0)
+        fail(command.front() + " with logging", logged.result);
+    return lines;
+}
+
 std::vector<std::string> emulated_system_calls(const target& emulated)
 {
-    const std::string log_file = temporary_path("emulated-calls");
-    std::vector<std::string> command = emulated.emulator;
-    command.insert(command.end(), {"-strace", "-D", log_file, emulated.program});
-    captured_run traced = run_capturing_output(launch{.argv = command, .program = command.front()});
-    std::ifstream log(log_file);
     std::vector<std::string> calls;
     // Each line is the process id, then the call as the emulator decoded it.
-    for (std::string line; std::getline(log, line);)
+    for (const auto& line : emulator_log(emulated, {"-strace"}))
         calls.push_back(std::regex_replace(line, std::regex(R"(^\d+ +| +$)"), ""));
-    unlink(log_file.c_str());
-    if (traced.result.exit_code != 0)
-        fail(command.front() + " -strace", traced.result);
     return calls;
+}
+
+long emulated_instructions(const target& emulated)
+{
+    // One instruction to a translated block, each block logged as it runs,
+    // since none is chained to the next.
+    long count = 0;
+    for (const auto& line : emulator_log(emulated, {"-singlestep", "-d", "exec,nochain"}))
+        count += line.rfind("Trace ", 0) == 0;
+    return count;
 }
 
 std::optional<long> user_space_instructions(const std::vector<std::string>& command)

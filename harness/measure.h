@@ -25,6 +25,9 @@ std::optional<std::vector<std::string>> system_calls(const std::vector<std::stri
 // emulator's -strace log shows it, without the process id.
 std::vector<std::string> emulated_system_calls(const target& emulated);
 
+// The guest instructions one run of the program executes under its emulator.
+long emulated_instructions(const target& emulated);
+
 // The instructions one run executes in user space, as callgrind counts them.
 // nullopt where valgrind is not installed.
 std::optional<long> user_space_instructions(const std::vector<std::string>& command);

@@ -75,6 +75,7 @@ const target& under_test()
             setting("HELLO_STRIP", HELLO_STRIP),
             std::stoi(setting("HELLO_ELF_MACHINE", HELLO_ELF_MACHINE)),
             std::stol(setting("HELLO_STRIPPED_BUDGET", HELLO_STRIPPED_BUDGET)),
+            std::stol(setting("HELLO_INSTRUCTION_BUDGET", HELLO_INSTRUCTION_BUDGET)),
             setting("HELLO_WRITABLE_SECTION", HELLO_WRITABLE_SECTION),
             setting("HELLO_OBJDUMP", HELLO_OBJDUMP),
             std::stol(setting("HELLO_STACK_ALIGNMENT", HELLO_STACK_ALIGNMENT)),

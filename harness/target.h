@@ -5,7 +5,7 @@
 //   HELLO_EMULATOR  the emulator's command, words split by blanks, run with
 //                   the executable and its arguments after it
 //   HELLO_STRIP     that processor's strip
-//   HELLO_ELF_MACHINE, HELLO_STRIPPED_BUDGET
+//   HELLO_ELF_MACHINE, HELLO_STRIPPED_BUDGET, HELLO_INSTRUCTION_BUDGET
 //                   what the executable is held to
 //   HELLO_WRITABLE_SECTION
 //                   the one section the processor's ABI needs written, if any
@@ -28,6 +28,7 @@ struct target {
     std::string strip;
     int elf_machine;
     long stripped_budget;
+    long instruction_budget;  // in a normal run
     std::string writable_section;
     std::string objdump;
     long stack_alignment;

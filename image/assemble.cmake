@@ -6,7 +6,7 @@
 # STORE_DIR is a private image store, emptied before and after.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
-foreach(tool podman buildah)
+foreach(tool podman buildah jq)
     find_program(${tool}_found ${tool})
     if(NOT ${tool}_found)
         message(FATAL_ERROR "building the image needs ${tool} (Debian package ${tool})")
@@ -69,5 +69,10 @@ endforeach()
 # Written whole or not at all.
 file(REMOVE "${OUTPUT}.partial")
 in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial:hello:${VERSION}")
+# Docker Engine before 25 loads only the layout with a manifest.json, and
+# only one platform from it: amd64's, tagged as podman load tags the index.
+execute_process(COMMAND bash "${SOURCE_DIR}/image/docker-manifest.sh" "${OUTPUT}.partial"
+                        "localhost/hello:${VERSION}" linux/amd64
+                COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 in_store(remove)

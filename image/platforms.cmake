@@ -9,4 +9,8 @@ set(HELLO_IMAGE_PLATFORMS
     ppc64el=linux/ppc64le
     s390x=linux/s390x
     riscv64=linux/riscv64
-    mips64el=linux/mips64le)
+    mips64el=linux/mips64le
+    mipsel=linux/mipsle
+    mips=linux/mips
+    mips64=linux/mips64
+    ppc64=linux/ppc64)

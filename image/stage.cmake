@@ -21,7 +21,9 @@ unset(ENV{MAKELEVEL})
 if(preset_build STREQUAL running_build)
     set(program "${BUILT_PROGRAM}")
 else()
-    execute_process(COMMAND "${CMAKE_COMMAND}" --preset "${PRESET}"
+    # Afresh: a cache from before the cross compiler was installed would keep
+    # what CMake found without it, the host's strip among them.
+    execute_process(COMMAND "${CMAKE_COMMAND}" --preset "${PRESET}" --fresh
                     WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "the image's ${PRESET} platform: configuring preset ${PRESET} failed")

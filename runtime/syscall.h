@@ -47,10 +47,14 @@ inline long ppoll(pollfd* fds, unsigned long count)
     return call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count), 0, 0);
 }
 
+// Sets the signal's action; the old one is not asked for. A processor whose
+// kernel takes other arguments has its own, in its syscall_arch.h.
+#ifndef SYSCALL_ARCH_RT_SIGACTION
 inline long rt_sigaction(int signal, const kernel_sigaction* action)
 {
     return call4(__NR_rt_sigaction, signal, reinterpret_cast<long>(action), 0, sizeof(signal_set));
 }
+#endif
 
 inline long rt_sigprocmask(int how, const signal_set* set)
 {

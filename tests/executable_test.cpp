@@ -122,15 +122,22 @@ TEST(executable, makes_exactly_one_write_and_the_exit)
     EXPECT_EQ((*calls)[2], "exit_group(0) = ?");
 }
 
-TEST(executable, runs_at_most_64_user_space_instructions)
+// Every instruction of a normal run counts: under an emulator as it executes
+// the program's, natively as callgrind counts them (all but those after the
+// last system call).
+TEST(executable, runs_within_its_instruction_budget)
 {
-    if (under_test().emulated())
-        GTEST_SKIP() << "callgrind runs only the host's own instructions";
+    if (under_test().emulated()) {
+        long instructions = emulated_instructions(under_test());
+        EXPECT_GT(instructions, 0);
+        EXPECT_LE(instructions, under_test().instruction_budget);
+        return;
+    }
     auto instructions = user_space_instructions(under_test().command());
     if (!instructions)
         GTEST_SKIP() << "valgrind is not installed";
     EXPECT_GT(*instructions, 0);
-    EXPECT_LE(*instructions, 64);
+    EXPECT_LE(*instructions, under_test().instruction_budget);
 }
 
 // qemu's user-mode emulator with a processor that has only what every x86-64

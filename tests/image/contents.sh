@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Reads the image archive as a registry or runtime would: its index must list
-# exactly the nine platforms; each platform's manifest one layer, holding only
+# exactly the platforms below, in order; each platform's manifest one layer, holding only
 # /hello, 0755, root's, with the bytes of that platform's stripped build, which
 # prints the line under that platform's emulator; each config the platform,
-# the entry point and the labels, and no environment.
+# the entry point, the user nobody by number, the labels, and no environment.
 # usage: contents.sh ARCHIVE STAGE VERSION DESCRIPTION PRESET=OS/ARCHITECTURE[/VARIANT]...
 set -euo pipefail
 archive=$1 stage=$2 version=$3 description=$4
@@ -26,7 +26,7 @@ done
 jq -e '.mediaType == "application/vnd.oci.image.index.v1+json"' "$index" >/dev/null ||
     fail "the archive's image is not an OCI image index"
 
-expected='linux/amd64 linux/arm64/v8 linux/arm/v7 linux/arm/v5 linux/386 linux/ppc64le linux/s390x linux/riscv64 linux/mips64le'
+expected='linux/amd64 linux/arm64/v8 linux/arm/v7 linux/arm/v5 linux/386 linux/ppc64le linux/s390x linux/riscv64 linux/mips64le linux/mipsle linux/mips linux/mips64 linux/ppc64'
 listed=$(jq -r '[.manifests[].platform | [.os, .architecture, .variant // empty] | join("/")] | join(" ")' "$index")
 [ "$listed" = "$expected" ] || fail "the index lists: $listed
              expected: $expected"
@@ -44,7 +44,8 @@ for row in "$@"; do
     config=$(blob "$(jq -r .config.digest "$manifest")")
     jq -e --arg platform "$platform" --arg version "$version" --arg description "$description" '
         ([.os, .architecture, .variant // empty] | join("/")) == $platform
-        and .config.Entrypoint == ["/hello"] and (.config | has("Env") | not)
+        and .config.Entrypoint == ["/hello"] and .config.User == "65534:65534"
+        and (.config | has("Env") | not)
         and (.config | has("Cmd") | not) and (has("history") | not)
         and .config.Labels == {
             "org.opencontainers.image.title": "hello",

@@ -5,13 +5,24 @@
 # restore routines that the linker adds: nothing here unwinds.
 set(arch_compile_options -mcmodel=medium -mtraceback=no)
 set(arch_link_options LINKER:--no-ld-generated-unwind-info)
+# Big-endian builds follow ELFv1, the ABI of Debian's ppc64: every function
+# has a 24-byte descriptor, which the linker would put in a writable segment
+# of its own. Optimised as one program at link time (at -Os and with no
+# compiler version in the file, as each file is compiled), the calls between
+# files are inlined and their functions' descriptors go; without that, the
+# descriptors and their section would take the file over its budget.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
+    list(APPEND arch_compile_options -flto)
+    list(APPEND arch_link_options -flto -Os -fno-ident LINKER:-T,${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
+endif()
 set(arch_elf_machine 21)  # EM_PPC64
 set(arch_stripped_budget 1024)
-# The ABI's facts: ELFv2 wants 16 bytes at a call, the return address in lr.
-# The kernel's sc follows the ELF calling sequence's preservation rules,
-# except that cr1, cr5 to cr7 and lr are kept (Documentation/powerpc/
-# syscall64-abi.rst): so r0 and r4 to r12, ctr and xer may come back changed;
-# r3 and cr0 carry the result and its error flag.
+set(arch_writable_section)
+# Both ABIs: a 16-byte aligned stack pointer at a call, and the return
+# address in LR. The kernel's sc keeps what the ELF calling sequence keeps,
+# and cr1, cr5 to cr7 and LR too (Documentation/powerpc/syscall64-abi.rst):
+# r0, r4 to r12, ctr and xer may come back changed; r3 and cr0 carry the
+# result and its error flag.
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")

@@ -64,8 +64,11 @@ inline long call4(long number, long a, long b, long c, long d)
 #undef SYS_PPC64_CALL
 
 // The kernel's own sigaction: 64 signals in one word of mask, after a
-// restorer.
+// restorer. Cleared field by field: without vector registers (POWER4), -Os
+// would clear the whole of it by calling memset, which is not there.
 struct kernel_sigaction {
+    kernel_sigaction() : handler(nullptr), flags(0), restorer(nullptr), mask{} {}
+
     void (*handler)(int);
     unsigned long flags;
     void (*restorer)();

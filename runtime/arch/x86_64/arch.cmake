@@ -4,6 +4,7 @@ set(arch_compile_options -march=x86-64 -mtune=generic -fcf-protection=none)
 set(arch_link_options)
 set(arch_elf_machine 62)  # EM_X86_64
 set(arch_stripped_budget 1024)
+set(arch_instruction_budget 64)
 # The ABI's facts, from the psABI and the kernel's entry code: 16 bytes at a
 # call, where the return address is then pushed; syscall puts the return
 # address in rcx and the flags in r11, and the kernel gives back every other

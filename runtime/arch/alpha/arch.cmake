@@ -1,0 +1,25 @@
+# The whole program is compiled when it is linked, as one unit that knows
+# every function and the line to be the program's own. Compiled file by file,
+# each call would load its callee's address from the .got and reload $gp
+# after it, and the line, weak where it is defined, would be reached through
+# the .got too: the compiler takes any weak or external symbol's address from
+# there. Each function keeps the options it was compiled with; the code made
+# at the link, like the rest, carries no .comment naming the compiler.
+#
+# The linker script keeps the .got, then empty, read-only, and drops the
+# unwind tables that the assembler makes (it says why).
+set(arch_compile_options -flto)
+set(arch_link_options -flto -fno-ident LINKER:-T,${CMAKE_CURRENT_LIST_DIR}/sections.ld)
+set(arch_elf_machine 36902)  # EM_ALPHA
+set(arch_stripped_budget 1024)
+
+# The ABI's facts: 16 bytes at a call, the return address in ra. The
+# kernel's system-call entry (arch/alpha/kernel/entry.S) looks to the
+# program like a call to a function: it may change the temporaries t0 to
+# t12 and at, and keeps the argument registers and ra; getxpid and a few
+# other calls return a second value in a4. v0 and a3 carry the result and
+# its error flag.
+set(arch_stack_alignment 16)
+set(arch_entry_stack_offset 0)
+set(arch_syscall_instruction "^callsys$")
+set(arch_syscall_changed_registers t0 t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 at a4)
