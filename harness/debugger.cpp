@@ -62,26 +62,31 @@ std::vector<instruction> disassembly(const target& program)
 
 std::vector<unsigned long> entry_points(const target& program, const std::string& function)
 {
+    std::vector<unsigned long> entries;
+    // The code's label in the disassembly, "00000000004000b0 <main>:"; where
+    // the symbol names a function descriptor (ppc64's ELFv1), objdump labels
+    // the code it points to with a dot before the name.
+    static const std::regex label(R"(^([0-9a-f]+) <(.*)>:$)");
+    std::istringstream listing(objdump(program, "-d"));
+    std::smatch parts;
+    for (std::string text; std::getline(listing, text);)
+        if (std::regex_match(text, parts, label) && (parts[2] == function || parts[2] == "." + function))
+            entries.push_back(std::stoul(parts[1], nullptr, 16));
     // "00000000100000b0 g     F .text\t0000000000000048 0x60 main": the value,
     // ..., the size, ppc64's st_other where it names a local entry, the name.
-    static const std::regex line(R"(^([0-9a-f]+) .*\t[0-9a-f]+( 0x([0-9a-f]+))? (.*)$)");
+    static const std::regex line(R"(^([0-9a-f]+) .*\t[0-9a-f]+ 0x([0-9a-f]+) (.*)$)");
     std::istringstream symbols(objdump(program, "-t"));
-    std::smatch parts;
     for (std::string text; std::getline(symbols, text);) {
-        if (!std::regex_match(text, parts, line) || parts[4] != function)
+        if (!std::regex_match(text, parts, line) || parts[3] != function)
             continue;
-        const unsigned long address = std::stoul(parts[1], nullptr, 16);
-        std::vector<unsigned long> entries{address};
-        // The ELFv2 local entry point: bits 5 to 7 of st_other give its
-        // offset, in instructions, as a power of two.
-        if (parts[3].matched) {
-            const unsigned long code = (std::stoul(parts[3], nullptr, 16) >> 5) & 7;
-            if (code >= 2)
-                entries.push_back(address + ((1ul << code) >> 2) * 4);
-        }
-        return entries;
+        // The ELFv2 local entry point, which skips the setup of the TOC
+        // pointer: bits 5 to 7 of st_other give its offset, in instructions,
+        // as a power of two.
+        const unsigned long code = (std::stoul(parts[2], nullptr, 16) >> 5) & 7;
+        if (code >= 2)
+            entries.push_back(std::stoul(parts[1], nullptr, 16) + ((1ul << code) >> 2) * 4);
     }
-    return {};
+    return entries;
 }
 
 std::vector<unsigned long> system_call_returns(const target& program)
@@ -121,13 +126,18 @@ debug_session::debug_session(const target& program, const std::vector<stop>& sto
     script << "set pagination off\nset confirm off\nset width 0\n"
               "handle all nostop noprint pass\n"
               "file " << program.program << "\n"
-              // The emulator makes its socket when it starts; wait for it.
-              "python\nimport os, time\n"
-              "for _ in range(1000):\n"
-              "    if os.path.exists('" << socket_ << "'):\n        break\n"
-              "    time.sleep(0.01)\n"
-              "end\n"
-              "target remote " << socket_ << "\n";
+              // The emulator makes its socket when it starts, and listens on
+              // it a moment later: try until it answers.
+              "python\nimport time\n"
+              "for attempt in range(1000):\n"
+              "    try:\n"
+              "        gdb.execute('target remote " << socket_ << "')\n"
+              "        break\n"
+              "    except gdb.error:\n"
+              "        time.sleep(0.01)\n"
+              "else:\n"
+              "    raise gdb.GdbError('no emulator listens on " << socket_ << "')\n"
+              "end\n";
     for (const std::string& command : first)
         script << command << "\n";
     for (const stop& at : stops) {

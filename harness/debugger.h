@@ -21,9 +21,10 @@ struct instruction {
 // Every instruction of the program's code, in address order.
 std::vector<instruction> disassembly(const target& program);
 
-// The addresses at which a function is entered: its symbol's, and where the
-// ABI gives it a second entry point (ppc64's local entry, which skips the
-// setup of the TOC pointer), that one too. Empty if there is no such symbol.
+// The addresses at which a function's code is entered: where its label is in
+// the disassembly, and where the ABI gives it a second entry point (ppc64
+// ELFv2's local entry, which skips the setup of the TOC pointer), that one
+// too. Empty if there is no such function.
 std::vector<unsigned long> entry_points(const target& program, const std::string& function);
 
 // The addresses at which the program resumes after each of its system-call

@@ -92,7 +92,12 @@ TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
         stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
     debug_session session(program, stops);
     const std::vector<std::string> environment = environment_of(GetParam().variables);
-    captured_run ran = run_capturing_output(launch{.argv = session.command(environment), .program = session.command().front()});
+    captured_run ran;
+    try {
+        ran = run_capturing_output(launch{.argv = session.command(environment), .program = session.command().front()});
+    } catch (const std::exception& error) {
+        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+    }
     const std::string printed = session.finish();
 
     EXPECT_EQ(ran.result.exit_code, 0) << printed;
@@ -182,7 +187,12 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
 
     const contract_case& row = GetParam();
     debug_session session(program, stops, first);
-    traced_run run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
+    traced_run run;
+    try {
+        run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
+    } catch (const std::exception& error) {
+        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+    }
     const std::string printed = session.finish();
 
     std::ostringstream described;
