@@ -9,7 +9,8 @@
 # The linker script keeps the .got, then empty, read-only, and drops the
 # unwind tables that the assembler makes (it says why).
 set(arch_compile_options -flto)
-set(arch_link_options -flto -fno-ident LINKER:-T,${CMAKE_CURRENT_LIST_DIR}/sections.ld)
+set(arch_link_options -flto -fno-ident)
+set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/sections.ld)
 set(arch_elf_machine 36902)  # EM_ALPHA
 set(arch_stripped_budget 1024)
 

@@ -13,7 +13,8 @@ set(arch_link_options LINKER:--no-ld-generated-unwind-info)
 # descriptors and their section would take the file over its budget.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
     list(APPEND arch_compile_options -flto)
-    list(APPEND arch_link_options -flto -Os -fno-ident LINKER:-T,${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
+    list(APPEND arch_link_options -flto -Os -fno-ident)
+    set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
 endif()
 set(arch_elf_machine 21)  # EM_PPC64
 set(arch_stripped_budget 1024)
