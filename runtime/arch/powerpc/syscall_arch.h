@@ -1,4 +1,5 @@
-// 32-bit PowerPC: the number in r0, arguments in r3 to r6, the result in r3.
+// PowerPC, 32-bit and 64-bit alike (the 64-bit folder takes this header as it
+// is): the number in r0, arguments in r3 to r6, the result in r3.
 // The kernel reports failure not by the value but by setting the summary
 // overflow bit of cr0, with a positive errno in r3; each call turns that into
 // the negative value shared code expects. On the way back the kernel may
@@ -64,15 +65,17 @@ inline long call4(long number, long a, long b, long c, long d)
 #undef SYS_PPC_CALL
 
 // The kernel's own sigaction: a restorer after the flags, then 64 signals in
-// two 32-bit words of mask. Cleared field by field: -Os would clear the whole
-// of it by calling memset, which is not there.
+// a mask of two words on 32-bit processors and one on 64-bit ones. Cleared
+// field by field: -Os would clear the whole of it by calling memset (on
+// 64-bit processors without vector registers, such as the POWER4), which is
+// not there.
 struct kernel_sigaction {
     kernel_sigaction() : handler(nullptr), flags(0), restorer(nullptr), mask{} {}
 
     void (*handler)(int);
     unsigned long flags;
     void (*restorer)();
-    unsigned long mask[2];
+    unsigned long mask[64 / (8 * sizeof(unsigned long))];
 };
 
 } // namespace sys
