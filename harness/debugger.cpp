@@ -1,5 +1,6 @@
 #include "debugger.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,18 +74,22 @@ std::vector<unsigned long> entry_points(const target& program, const std::string
         if (std::regex_match(text, parts, label) && (parts[2] == function || parts[2] == "." + function))
             entries.push_back(std::stoul(parts[1], nullptr, 16));
     // "00000000100000b0 g     F .text\t0000000000000048 0x60 main": the value,
-    // ..., the size, ppc64's st_other where it names a local entry, the name.
+    // ..., the size, st_other where objdump shows it, the name.
     static const std::regex line(R"(^([0-9a-f]+) .*\t[0-9a-f]+ 0x([0-9a-f]+) (.*)$)");
     std::istringstream symbols(objdump(program, "-t"));
     for (std::string text; std::getline(symbols, text);) {
         if (!std::regex_match(text, parts, line) || parts[3] != function)
             continue;
+        const unsigned long value = std::stoul(parts[1], nullptr, 16);
+        const unsigned long other = std::stoul(parts[2], nullptr, 16);
         // The ELFv2 local entry point, which skips the setup of the TOC
-        // pointer: bits 5 to 7 of st_other give its offset, in instructions,
-        // as a power of two.
-        const unsigned long code = (std::stoul(parts[2], nullptr, 16) >> 5) & 7;
-        if (code >= 2)
-            entries.push_back(std::stoul(parts[1], nullptr, 16) + ((1ul << code) >> 2) * 4);
+        // pointer: its offset from the global one, coded in st_other.
+        if (program.elf_machine == EM_PPC64 && PPC64_LOCAL_ENTRY_OFFSET(other) > 0)
+            entries.push_back(value + PPC64_LOCAL_ENTRY_OFFSET(other));
+        // Alpha: a function that begins with the standard two-instruction
+        // load of $gp is entered past it by callers that share its $gp.
+        if (program.elf_machine == EM_ALPHA && (other & STO_ALPHA_STD_GPLOAD) == STO_ALPHA_STD_GPLOAD)
+            entries.push_back(value + 8);
     }
     return entries;
 }

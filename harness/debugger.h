@@ -23,8 +23,9 @@ std::vector<instruction> disassembly(const target& program);
 
 // The addresses at which a function's code is entered: where its label is in
 // the disassembly, and where the ABI gives it a second entry point (ppc64
-// ELFv2's local entry, which skips the setup of the TOC pointer), that one
-// too. Empty if there is no such function.
+// ELFv2's local entry, which skips the setup of the TOC pointer; on alpha the
+// one past the load of $gp), that one too. Empty if there is no such
+// function.
 std::vector<unsigned long> entry_points(const target& program, const std::string& function);
 
 // The addresses at which the program resumes after each of its system-call

@@ -61,8 +61,7 @@ void PrintTo(const environment_case& value, std::ostream* out)
 std::vector<std::string> environment_of(int variables)
 {
     std::vector<std::string> environment;
-    for (int i = 0; i < variables; ++i)
-        {
+    for (int i = 0; i < variables; ++i) {
         std::ostringstream variable;
         variable << 'V' << i << '=' << std::string(static_cast<std::size_t>(i * 7 % 23), 'x');
         environment.push_back(variable.str());
