@@ -5,7 +5,10 @@
 # still take precedence where they must (no stack protector without a
 # thread pointer for its canary); the harness, the tests and the benchmark
 # are built with them as they come.
-find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+if(NOT DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "dpkg-buildflags is not installed (Debian package dpkg-dev)")
+endif()
 set(ENV{DEB_BUILD_MAINT_OPTIONS} "hardening=+all")
 foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
     execute_process(COMMAND ${DPKG_BUILDFLAGS} --get ${variable}
