@@ -12,7 +12,11 @@ work=$(mktemp -d "$build/image-run.XXXXXX")
 in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
 }
-trap 'in_store remove; rm -rf "$work"' EXIT
+# Podman 4.3's clean-up after a container calls runc without the store's
+# runc root, and runc makes its default one, /run/runc, which an empty one
+# left behind by this test must not outlive it.
+if [ -e /run/runc ]; then runc_root_made=; else runc_root_made=yes; fi
+trap 'in_store remove; rm -rf "$work"; [ -z "$runc_root_made" ] || rmdir /run/runc 2>/dev/null || true' EXIT
 
 # name | podman run options | arguments of the program
 cases=(
