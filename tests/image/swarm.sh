@@ -209,6 +209,9 @@ check_job() {
 
 check_job hello-global "node1 node2 node3" global 3 --mode global-job
 check_job hello-replicated "node1 node2 node3" replicated 6 --mode replicated-job --replicas 6
+for node in "${nodes[@]}"; do
+    echo "node$node's addresses:" $(ip -n "hello-n$node" -4 -oneline address | awk '{ print $2, $4 }')
+done
 
 # The tasks of a service, with where they are and how they stand, for the
 # report.
