@@ -17,8 +17,8 @@
 # exactly the line. Then node 3's engine stops: the manager must mark it
 # Down, a global-job made then runs on the two live nodes alone, and the
 # engine, started again, is a Ready node again and gets its task of the next
-# global-job. What Swarm does with a task it gave the node while it was
-# going is reported, not judged.
+# global-job. What Swarm does with the tasks it gave the node as it went,
+# one starting, one not yet sent, is reported, not judged.
 # usage: swarm.sh ARCHIVE SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
@@ -228,13 +228,26 @@ tasks_of() {
 }
 
 # A node lost: its engine stops, and no task of it says so to the manager.
+# What becomes of node 3's tasks of two jobs is Swarm's own affair, and only
+# reported: hello-going's, which has begun to start when the engine stops,
+# and hello-while-lost's, made after that but before the manager has seen
+# the node go.
+task_state() {
+    node_docker 1 service ps --quiet --no-trunc --filter "node=node$2" "$1" |
+        xargs -r docker --host "unix://$state/n1/docker.sock" inspect --format '{{.Status.State}}'
+}
+node_docker 1 service create --quiet --detach --name hello-going --restart-condition none \
+    --mode global-job "$image" >/dev/null
+for ((tries = 0; tries < 200; tries++)); do
+    [[ $(task_state hello-going 3) =~ ^(new|pending|assigned|accepted|)$ ]] || break
+    sleep 0.05
+done
+echo "node3's task of hello-going is $(task_state hello-going 3) as its engine is stopped"
 lost=$EPOCHREALTIME
 kill "${engine_pid[3]}"
 wait "${engine_pid[3]}" || true
 unset 'engine_pid[3]'
 echo "node3's engine stopped in $(since "$lost") s"
-# A job made before the manager has seen the node go: what becomes of its
-# task there is Swarm's own affair, and only reported.
 node_docker 1 service create --quiet --detach --name hello-while-lost --restart-condition none \
     --mode global-job "$image" >/dev/null
 for ((tries = 0; tries < 900; tries++)); do
@@ -243,8 +256,10 @@ for ((tries = 0; tries < 900; tries++)); do
 done
 echo "node3 is $(node_state 3) $(since "$lost") s after its engine was stopped"
 [ "$(node_state 3)" = down ] || fail "node3 is $(node_state 3), not down, $(since "$lost") s after its engine stopped"
-echo "hello-while-lost, made as node3 went, once node3 was down:"
-tasks_of hello-while-lost
+for service in hello-going hello-while-lost; do
+    echo "$service, once node3 was down:"
+    tasks_of "$service"
+done
 
 check_job hello-without-node3 "node1 node2" global 2 --mode global-job
 
@@ -259,11 +274,15 @@ echo "node3 is $(node_state 3) $(since "$back") s after its engine was started a
 is_ready 3 || fail "node3 is $(node_state 3), not ready, after its engine was started again"
 check_job hello-global-again "node1 node2 node3" global 3 --mode global-job
 
-# Given time to settle: Swarm may still be running, failing or replacing it.
-for ((tries = 0; tries < 300; tries++)); do
-    node_docker 1 service ps --format '{{.CurrentState}}' hello-while-lost | grep -qvE '^(Complete|Failed|Rejected|Shutdown|Orphaned) ' || break
-    sleep 0.1
+for service in hello-going hello-while-lost; do
+    # Given time to settle: Swarm may still be running, failing or replacing
+    # the task.
+    for ((tries = 0; tries < 300; tries++)); do
+        node_docker 1 service ps --format '{{.CurrentState}}' "$service" |
+            grep -qvE '^(Complete|Failed|Rejected|Shutdown|Orphaned) ' || break
+        sleep 0.1
+    done
+    echo "$service, once node3 was back ($(since "$back") s):"
+    tasks_of "$service"
+    node_docker 1 service rm "$service" >/dev/null
 done
-echo "hello-while-lost, once node3 was back ($(since "$back") s):"
-tasks_of hello-while-lost
-node_docker 1 service rm hello-while-lost >/dev/null
