@@ -58,6 +58,9 @@ export DOCKER_CONFIG=$state/client
 unset DOCKER_HOST DOCKER_CONTEXT DOCKER_TLS_VERIFY DOCKER_CERT_PATH
 mkdir -p "$TMPDIR" "$DOCKER_CONFIG" "$state/registry"
 
+# The containers' cgroups, under one of the test's own in every hierarchy,
+# not the "docker" that every engine on the machine shares; removed after.
+cgroup=/hello-swarm-$(printf %s "$state" | sha256sum | head -c 16)
 declare -A engine_pid
 registry_pid=
 # Stops every daemon the test started, by its process id; unmounts what an
@@ -79,6 +82,9 @@ stop_all() {
     while read -r target; do
         umount "$target" || umount --lazy "$target"
     done < <(findmnt --raw --noheadings --output TARGET | grep -F "$state/" | sort -r)
+    for target in /sys/fs/cgroup/*"$cgroup"; do
+        [ ! -d "$target" ] || rmdir "$target" || { echo "cgroup left: $target"; status=1; }
+    done
     exit $((status || failures > 0))
 }
 trap stop_all EXIT
@@ -109,7 +115,7 @@ END
     # Not through on_node: $! must be the engine's own process id.
     nsenter --net="/run/netns/hello-n$node" unshare --mount --uts --propagation private -- sh -c \
         'mount -n -t tmpfs -o mode=0755 hello-run /run && hostname "$0" && exec "$@"' \
-        "node$node" dockerd "${dockerd_options[@]}" >>"$dir/dockerd.log" 2>&1 &
+        "node$node" dockerd "${dockerd_options[@]}" --cgroup-parent "$cgroup" >>"$dir/dockerd.log" 2>&1 &
     engine_pid[$node]=$!
 }
 wait_for_engine() {
