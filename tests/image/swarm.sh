@@ -75,9 +75,12 @@ stop_all() {
     for pid in "${engine_pid[@]}" $registry_pid; do
         wait "$pid" 2>/dev/null
     done
-    # An engine that was killed outright leaves its containerd.
+    # An engine that died leaves its containerd running; the file may also
+    # name a process long gone, whose id another now has.
     for pid in $(cat "$state"/n*/exec/containerd/containerd.pid 2>/dev/null); do
-        kill "$pid" 2>/dev/null && echo "stopped containerd $pid, left by its engine"
+        if ps -o args= -p "$pid" | grep -qF "$state/"; then
+            kill "$pid" && echo "stopped containerd $pid, left by its engine"
+        fi
     done
     while read -r target; do
         umount "$target" || umount --lazy "$target"
