@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Starts every platform of the image in a real OCI runtime, as a user of an
+# amd64 machine with qemu's binfmt handlers does: runc runs each platform's
+# image, and the kernel hands a foreign /hello to qemu-user. The handlers are
+# registered in a binfmt_misc of the test's own, in a user namespace of its
+# own (Linux 6.7 and later give each user namespace that mounts one its own),
+# never in the machine's. Each container must print exactly the line, nothing
+# on standard error, exit 0, as 65534:65534.
+# usage: emulated.sh ARCHIVE STAGE BUILD_DIR PRESET=OS/ARCHITECTURE[/VARIANT]...
+set -euo pipefail
+archive=$1 stage=$2 build=$3
+shift 3
+# The user namespace's uids and gids, 0 to 69999 as on the machine: root and
+# nobody are who they are outside.
+ids=70000
+
+# In the user namespace: registers a handler for each platform the kernel
+# cannot run by itself, and runs each platform's bundle in runc.
+if [ -n "${HELLO_EMULATED_WORK:-}" ]; then
+    work=$HELLO_EMULATED_WORK
+    until [ -n "$(cat /proc/self/uid_map)" ] && [ -n "$(cat /proc/self/gid_map)" ]; do sleep 0.01; done
+    mkdir "$work/binfmt_misc"
+    mount -t binfmt_misc hello-binfmt "$work/binfmt_misc"
+    failures=0
+    for row in "$@"; do
+        preset=${row%%=*} platform=${row#*=}
+        bundle=$work/$preset
+        read -r emulator _ <"$stage/$preset.emulator" || true
+        if [ -n "$emulator" ] && [ -e "$work/binfmt_misc/$emulator" ]; then
+            how="through $emulator-static"
+        else
+            # The kernel runs the program itself, or has no handler for it yet.
+            status=0
+            "$bundle/rootfs/hello" >"$work/$preset.direct" 2>&1 || status=$?
+            if [ "$status" = 0 ]; then
+                how=natively
+            elif ! grep -q 'Exec format error' "$work/$preset.direct"; then
+                echo "$platform: with no handler, /hello did not fail as a foreign program: $(cat "$work/$preset.direct")"
+                failures=$((failures + 1))
+                continue
+            else
+                how="through $emulator-static"
+                # Debian's qemu-user-static describes its handlers for
+                # binfmt-support; F opens the emulator now, so that it need
+                # not be in the container.
+                description=/usr/share/binfmts/$emulator
+                magic=$(sed -n 's/^magic //p' "$description")
+                mask=$(sed -n 's/^mask //p' "$description")
+                offset=$(sed -n 's/^offset //p' "$description")
+                echo ":$emulator:M:$offset:$magic:$mask:/usr/bin/$emulator-static:F" >"$work/binfmt_misc/register"
+            fi
+        fi
+        user=$(jq -r '.process.user | "\(.uid):\(.gid)"' "$bundle/config.json")
+        if [ "$user" != 65534:65534 ]; then
+            echo "$platform: the image's config runs the program as $user, not 65534:65534"
+            failures=$((failures + 1))
+        fi
+        status=0
+        start=$(date +%s%N)
+        runc --root "$work/runc" run --bundle "$bundle" "hello-$preset" \
+            >"$work/$preset.output" 2>"$work/$preset.errors" || status=$?
+        took=$((($(date +%s%N) - start) / 1000000))
+        echo "$platform ($how): exit status $status in $took ms"
+        if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/$preset.output" ||
+           [ -s "$work/$preset.errors" ]; then
+            echo "$platform: output:"
+            cat -A "$work/$preset.output"
+            echo "errors:"
+            cat "$work/$preset.errors"
+            failures=$((failures + 1))
+        fi
+    done
+    exit $((failures > 0))
+fi
+
+for tool in runc skopeo umoci jq unshare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is missing (Debian packages runc, skopeo, umoci, jq, util-linux)"
+        exit 77
+    fi
+done
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: the test maps $ids uids into a user namespace of its own, which takes root"
+    exit 77
+fi
+IFS=. read -r major minor _ < <(uname -r)
+if [ "$major" -lt 6 ] || { [ "$major" = 6 ] && [ "$minor" -lt 7 ]; }; then
+    echo "skipped: Linux $(uname -r) has one binfmt_misc for the whole machine (a user namespace mounts its own from 6.7 on), and the test must not register handlers there"
+    exit 77
+fi
+for row in "$@"; do
+    read -r emulator _ <"$stage/${row%%=*}.emulator" || true
+    if [ -n "${emulator:-}" ] && [ ! -x "/usr/bin/$emulator-static" ]; then
+        echo "skipped: /usr/bin/$emulator-static is missing (Debian package qemu-user-static)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "$build/image-emulated.XXXXXX")
+machine_binfmt() {
+    ls -A /proc/sys/fs/binfmt_misc 2>/dev/null || true
+}
+before=$(machine_binfmt)
+namespace=
+trap 'status=$?; [ -z "$namespace" ] || kill "$namespace" 2>/dev/null; rm -rf "$work"; exit $status' EXIT
+
+# One bundle for each platform: umoci unpacks a tag of one image, and the
+# archive's tag names the whole index.
+for row in "$@"; do
+    preset=${row%%=*} platform=${row#*=}
+    IFS=/ read -r os architecture variant <<<"$platform"
+    skopeo --tmpdir "$work" copy --quiet --override-os "$os" --override-arch "$architecture" \
+        ${variant:+--override-variant "$variant"} "oci-archive:$archive" "oci:$work/layout:$preset"
+    umoci unpack --image "$work/layout:$preset" "$work/$preset" >/dev/null
+    # No terminal: the container writes to the test's files.
+    jq '.process.terminal = false' "$work/$preset/config.json" >"$work/config.json"
+    mv "$work/config.json" "$work/$preset/config.json"
+done
+# Standard input, which runc may hand to the container's user.
+mknod -m 0666 "$work/null" c 1 3
+
+HELLO_EMULATED_WORK=$work unshare --user --mount --propagation private -- bash "$0" "$archive" "$stage" "$build" "$@" \
+    <"$work/null" &
+namespace=$!
+until [ "$(readlink "/proc/$namespace/ns/user")" != "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
+echo "0 0 $ids" >"/proc/$namespace/uid_map"
+echo "0 0 $ids" >"/proc/$namespace/gid_map"
+status=0
+wait "$namespace" || status=$?
+namespace=
+after=$(machine_binfmt)
+if [ "$after" != "$before" ]; then
+    echo "the machine's binfmt_misc held: ${before:-nothing}; now: $after"
+    status=1
+fi
+exit "$status"
