@@ -4,6 +4,7 @@
 # ever touches the machine's own images or networks; or removes that store.
 # usage: store.sh FOLDER podman|buildah ARGUMENT...
 #        store.sh FOLDER remove
+#        store.sh FOLDER state   (names the folder of its run-time state)
 set -euo pipefail
 store=$1 tool=$2
 shift 2
@@ -14,6 +15,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 state=/tmp/hello-store-$(realpath -m "$store" | sha256sum | head -c 16)
 if [ "$tool" = remove ]; then
     rm -rf "$store" "$state"
+    exit
+fi
+if [ "$tool" = state ]; then
+    echo "$state"
     exit
 fi
 mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod" "$state/runc"

@@ -1,47 +1,125 @@
 #!/usr/bin/env bash
-# Runs the image in a real OCI runtime, runc under podman, straight from the
-# archive: the container prints exactly the line and exits 0, with and without
-# arguments, and locked down as tightly as podman allows. Only the host's own
-# platform can start here; the others are run under qemu-user by contents.sh.
-# usage: run.sh ARCHIVE SOURCE_DIR BUILD_DIR
+# Runs the image in a real OCI runtime under podman, runc unless another is
+# named, straight from the archive: the container prints exactly the line,
+# nothing on standard error, and exits 0, with and without arguments, and
+# locked down as tightly as podman allows. Only the host's own platform
+# starts here; emulated.sh starts the others through qemu-user.
+# usage: run.sh ARCHIVE SOURCE_DIR BUILD_DIR [RUNTIME [RUNTIME_FLAG...]]
 set -euo pipefail
-archive=$1 source_dir=$2 build=$3
+archive=$1 source_dir=$2 build=$3 runtime=${4:-runc}
+runtime_flags=("${@:5}")
 source "$(dirname "$0")/common.sh"
-skip_unless_podman_as_root
-work=$(mktemp -d "$build/image-run.XXXXXX")
+
 in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
 }
-# Podman 4.3's clean-up after a container calls runc without the store's
-# runc root, and runc makes its default one, /run/runc, which an empty one
-# left behind by this test must not outlive it.
-if [ -e /run/runc ]; then runc_root_made=; else runc_root_made=yes; fi
-trap 'in_store remove; rm -rf "$work"; [ -z "$runc_root_made" ] || rmdir /run/runc 2>/dev/null || true' EXIT
+
+# The processes that name the test's folders: conmon, the runtime and what
+# they left running.
+left_running() {
+    ps -eo pid=,args= | awk -v work="$work/" -v state="$(in_store state)/" \
+        '(index($0, work) || index($0, state)) && !/awk/ {print $1}'
+}
+
+# Outside: a mount namespace of the test's own, and afterwards a check that
+# nothing the test started is left and the machine's device nodes are
+# still root's.
+if [ -z "${HELLO_RUN_WORK:-}" ]; then
+    skip_unless_podman_as_root
+    if ! command -v "$runtime" >/dev/null; then
+        echo "skipped: $runtime is missing (Debian package $runtime)"
+        exit 77
+    fi
+    if ! unshare --mount true 2>/dev/null; then
+        echo "skipped: the test needs a mount namespace of its own, and unshare refuses it here (CAP_SYS_ADMIN)"
+        exit 77
+    fi
+    work=$(mktemp -d "$build/image-run-$runtime.XXXXXX")
+    # crun and runsc hand the container's standard streams to its user:
+    # these stand in for the machine's /dev/null and /dev/full.
+    mknod -m 0666 "$work/null" c 1 3
+    mknod -m 0666 "$work/full" c 1 7
+    status=0
+    HELLO_RUN_WORK=$work unshare --mount --propagation private -- bash "$0" "$@" || status=$?
+    # End by process id whatever a failed start left behind.
+    left=$(left_running)
+    if [ -n "$left" ]; then
+        echo "left running: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
+        kill $left 2>/dev/null
+        sleep 1
+        kill -KILL $left 2>/dev/null
+        status=1
+    fi
+    owners=$(stat -c %U /dev/null /dev/full | sort -u)
+    if [ "$owners" != root ]; then
+        echo "the machine's /dev/null and /dev/full belong to: $owners"
+        status=1
+    fi
+    in_store remove
+    rm -rf "$work"
+    exit "$status"
+fi
+
+work=$HELLO_RUN_WORK
+mount --bind "$work/null" /dev/null
+mount --bind "$work/full" /dev/full
+# Podman's clean-up after a container calls the runtime without the store's
+# root, and the runtime makes its default one in /run (/run/runc,
+# /run/crun), which must not outlive the test.
+mount -t tmpfs -o mode=0755 hello-run /run
+# crun refuses cgroups v1 beside a cgroup2 mount (hybrid); unmounted here,
+# in the test's own mount namespace, it takes the v1 hierarchies.
+if [ "$runtime" = crun ] && [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup)" != cgroup2 ] &&
+   [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup/unified)" = cgroup2 ]; then
+    umount /sys/fs/cgroup/unified
+fi
+runtime_options=(--runtime "$runtime")
+for flag in "${runtime_flags[@]}"; do
+    runtime_options+=(--runtime-flag "$flag")
+done
+
+# A container's processes count against its cgroup's pids limit: the
+# program needs one. runsc puts the sandbox itself, the Sentry and the
+# gofer, into the container's cgroup, and the program runs inside the
+# Sentry, not as a host process: there the limit counts the sandbox's
+# threads, one set per CPU its Go runtime may use (on 15 CPUs a limit under
+# 56 fails to start, silently, exit status 2; 40 once hung for minutes). So
+# under runsc the container is held to one CPU, where 40 failed, 44 failed
+# once and 48 never did, and takes 56, room for the runtime's varying thread
+# count, rather than --ignore-cgroups, which would drop every limit asked for.
+pids_limit=1 one_cpu=
+if [ "$runtime" = runsc ]; then
+    pids_limit=56 one_cpu="--cpuset-cpus 0"
+fi
 
 # name | podman run options | arguments of the program
 cases=(
     "plain||"
     "with arguments||one 'two words' --three"
     "locked down|--read-only --network none --cap-drop all --user 65534:65534
-                 --security-opt no-new-privileges --pids-limit 1|"
+                 --security-opt no-new-privileges --pids-limit $pids_limit $one_cpu|"
 )
 failures=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name options arguments <<<"${case//$'\n'/ }"
     eval "arguments=($arguments)"
     status=0
+    start=$(date +%s%N)
+    # A start that hangs fails; what it left running is ended outside.
     # shellcheck disable=SC2086 # the options are words
-    in_store podman run --rm --quiet $options "oci-archive:$archive" "${arguments[@]}" \
+    timeout 120 bash "$source_dir/image/store.sh" "$work/store" podman "${runtime_options[@]}" \
+        run --rm --quiet $options "oci-archive:$archive" "${arguments[@]}" \
         >"$work/output" 2>"$work/errors" || status=$?
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output"; then
-        echo "$name: exit status $status, output:"
+    echo "$runtime, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
+    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
+        echo "output:"
         cat -A "$work/output"
         echo "errors:"
         cat "$work/errors"
         failures=$((failures + 1))
     fi
 done
-left=$(in_store podman ps --all --quiet)
+left=$(in_store podman "${runtime_options[@]}" ps --all --quiet)
 if [ -n "$left" ]; then
     echo "containers left after podman run --rm: $left"
     failures=$((failures + 1))
