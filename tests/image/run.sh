@@ -9,6 +9,7 @@ set -euo pipefail
 archive=$1 source_dir=$2 build=$3 runtime=${4:-runc}
 runtime_flags=("${@:5}")
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/mounts.sh"
 
 in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
@@ -35,44 +36,30 @@ if [ -z "${HELLO_RUN_WORK:-}" ]; then
         exit 77
     fi
     work=$(mktemp -d "$build/image-run-$runtime.XXXXXX")
-    # crun and runsc hand the container's standard streams to its user:
-    # these stand in for the machine's /dev/null and /dev/full.
-    mknod -m 0666 "$work/null" c 1 3
-    mknod -m 0666 "$work/full" c 1 7
+    make_device_nodes "$work"
     status=0
     HELLO_RUN_WORK=$work unshare --mount --propagation private -- bash "$0" "$@" || status=$?
-    # End by process id whatever a failed start left behind.
-    left=$(left_running)
-    if [ -n "$left" ]; then
-        echo "left running: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
-        kill $left 2>/dev/null
-        sleep 1
-        kill -KILL $left 2>/dev/null
-        status=1
-    fi
-    owners=$(stat -c %U /dev/null /dev/full | sort -u)
-    if [ "$owners" != root ]; then
-        echo "the machine's /dev/null and /dev/full belong to: $owners"
-        status=1
-    fi
+    # Conmon's clean-up may still be ending; whatever a failed start left
+    # behind is ended by its process id.
+    for ((tries = 0; tries < 100; tries++)); do
+        mapfile -t left < <(left_running)
+        [ ${#left[@]} -gt 0 ] || break
+        sleep 0.1
+    done
+    end_processes "${left[@]}" || status=1
+    device_nodes_are_roots || status=1
     in_store remove
     rm -rf "$work"
     exit "$status"
 fi
 
 work=$HELLO_RUN_WORK
-mount --bind "$work/null" /dev/null
-mount --bind "$work/full" /dev/full
+use_device_nodes "$work"
 # Podman's clean-up after a container calls the runtime without the store's
 # root, and the runtime makes its default one in /run (/run/runc,
 # /run/crun), which must not outlive the test.
 mount -t tmpfs -o mode=0755 hello-run /run
-# crun refuses cgroups v1 beside a cgroup2 mount (hybrid); unmounted here,
-# in the test's own mount namespace, it takes the v1 hierarchies.
-if [ "$runtime" = crun ] && [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup)" != cgroup2 ] &&
-   [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup/unified)" = cgroup2 ]; then
-    umount /sys/fs/cgroup/unified
-fi
+[ "$runtime" != crun ] || cgroups_for_crun
 runtime_options=(--runtime "$runtime")
 for flag in "${runtime_flags[@]}"; do
     runtime_options+=(--runtime-flag "$flag")

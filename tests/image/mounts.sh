@@ -1,0 +1,46 @@
+# Shared by the tests that run the image in a mount namespace of their own,
+# for the runtimes that need more of the machine kept from them than runc
+# does; and the ending of what a failed start leaves running.
+
+# crun and runsc hand the container's standard streams to its user. Outside
+# the namespace: makes stand-ins for the machine's /dev/null and /dev/full
+# in the folder $1; inside: puts them in the machine's place.
+make_device_nodes() {
+    mknod -m 0666 "$1/null" c 1 3
+    mknod -m 0666 "$1/full" c 1 7
+}
+use_device_nodes() {
+    mount --bind "$1/null" /dev/null
+    mount --bind "$1/full" /dev/full
+}
+# Outside, afterwards: fails unless the machine's nodes are still root's.
+device_nodes_are_roots() {
+    local owners
+    owners=$(stat -c %U /dev/null /dev/full | sort -u)
+    [ "$owners" = root ] && return
+    echo "the machine's /dev/null and /dev/full belong to: $owners"
+    return 1
+}
+
+# crun refuses cgroups v1 beside a cgroup2 mount (hybrid): unmounted inside
+# the namespace, it takes the v1 hierarchies. A machine of cgroup v2 alone,
+# or v1 alone, is left as it is.
+cgroups_for_crun() {
+    if [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup)" != cgroup2 ] &&
+       [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup/unified)" = cgroup2 ]; then
+        umount /sys/fs/cgroup/unified
+    fi
+}
+
+# Ends the processes of the ids given, the test's own that outlived it:
+# names them, asks them to end, then kills what is left. Fails if there
+# were any.
+end_processes() {
+    [ $# -gt 0 ] || return 0
+    echo "left running:"
+    ps -o pid=,args= -p "$(IFS=,; echo "$*")" || true
+    kill "$@" 2>/dev/null || true
+    sleep 1
+    kill -KILL "$@" 2>/dev/null || true
+    return 1
+}
