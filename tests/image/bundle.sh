@@ -7,7 +7,7 @@
 # usage: bundle.sh ARCHIVE BUILD_DIR
 set -euo pipefail
 archive=$1 build=$2
-source "$(dirname "$0")/mounts.sh"
+source "$(dirname "$0")/runtimes.sh"
 
 if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
     for tool in crun skopeo umoci jq unshare; do

@@ -9,7 +9,7 @@ set -euo pipefail
 archive=$1 source_dir=$2 build=$3 runtime=${4:-runc}
 runtime_flags=("${@:5}")
 source "$(dirname "$0")/common.sh"
-source "$(dirname "$0")/mounts.sh"
+source "$(dirname "$0")/runtimes.sh"
 
 in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
@@ -65,26 +65,16 @@ for flag in "${runtime_flags[@]}"; do
     runtime_options+=(--runtime-flag "$flag")
 done
 
-# A container's processes count against its cgroup's pids limit: the
-# program needs one. runsc puts the sandbox itself, the Sentry and the
-# gofer, into the container's cgroup, and the program runs inside the
-# Sentry, not as a host process: there the limit counts the sandbox's
-# threads, one set per CPU its Go runtime may use (on 15 CPUs a limit under
-# 56 fails to start, silently, exit status 2; 40 once hung for minutes). So
-# under runsc the container is held to one CPU, where 40 failed, 44 failed
-# once and 48 never did, and takes 56, room for the runtime's varying thread
-# count, rather than --ignore-cgroups, which would drop every limit asked for.
-pids_limit=1 one_cpu=
-if [ "$runtime" = runsc ]; then
-    pids_limit=56 one_cpu="--cpuset-cpus 0"
-fi
+# The program needs one process; see runtimes.sh for gVisor's limit.
+locked_down="--pids-limit 1"
+[ "$runtime" != runsc ] || locked_down=$gvisor_locked_down
 
 # name | podman run options | arguments of the program
 cases=(
     "plain||"
     "with arguments||one 'two words' --three"
     "locked down|--read-only --network none --cap-drop all --user 65534:65534
-                 --security-opt no-new-privileges --pids-limit $pids_limit $one_cpu|"
+                 --security-opt no-new-privileges $locked_down|"
 )
 failures=0
 for case in "${cases[@]}"; do

@@ -1,6 +1,7 @@
-# Shared by the tests that run the image in a mount namespace of their own,
-# for the runtimes that need more of the machine kept from them than runc
-# does; and the ending of what a failed start leaves running.
+# Shared by the tests that run the image in other runtimes than runc, each
+# in a mount namespace of its own: what these runtimes need kept from the
+# machine, or changed for them there; the limits that lock gVisor down; and
+# the ending of what a failed start leaves running.
 
 # crun and runsc hand the container's standard streams to its user. Outside
 # the namespace: makes stand-ins for the machine's /dev/null and /dev/full
@@ -31,6 +32,18 @@ cgroups_for_crun() {
         umount /sys/fs/cgroup/unified
     fi
 }
+
+# A container's processes count against its cgroup's pids limit, and the
+# program needs one. runsc puts the sandbox itself, the Sentry and the
+# gofer, into the container's cgroup, and the program runs inside the
+# Sentry, not as a host process: there the limit counts the sandbox's
+# threads, a set for every CPU its Go runtime may use (on 15 CPUs a limit
+# under 56 fails to start, silently, exit status 2; 40 once hung for
+# minutes). So a locked-down gVisor container is held to one CPU, where 40
+# failed, 44 failed once and 48 never did, and takes 56, room for the
+# runtime's varying count of threads, rather than runsc's --ignore-cgroups,
+# which would drop every limit the run asks for.
+gvisor_locked_down="--pids-limit 56 --cpuset-cpus 0"
 
 # Ends the processes of the ids given, the test's own that outlived it:
 # names them, asks them to end, then kills what is left. Fails if there
