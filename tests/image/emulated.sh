@@ -1,26 +1,54 @@
 #!/usr/bin/env bash
-# Starts every platform of the image in a real OCI runtime, as a user of an
-# amd64 machine with qemu's binfmt handlers does: runc runs each platform's
-# image, and the kernel hands a foreign /hello to qemu-user. The handlers are
+# Starts every platform of the image in real OCI runtimes, as a user of an
+# amd64 machine with qemu's binfmt handlers does: `podman run --platform`
+# and run (crun) and runc on an unpacked bundle start each platform's image, and
+# the kernel hands a foreign /hello to qemu-user. The handlers are
 # registered in a binfmt_misc of the test's own, in a user namespace of its
-# own (Linux 6.7 and later give each user namespace that mounts one its own),
-# never in the machine's. Each container must print exactly the line, nothing
-# on standard error, exit 0, as 65534:65534.
-# usage: emulated.sh ARCHIVE STAGE BUILD_DIR PRESET=OS/ARCHITECTURE[/VARIANT]...
+# own (Linux 6.7 and later give each user namespace that mounts one its
+# own), never in the machine's. Each container must print exactly the line,
+# nothing on standard error, exit 0, as 65534:65534.
+# usage: emulated.sh ARCHIVE SOURCE_DIR STAGE BUILD_DIR PRESET=OS/ARCHITECTURE[/VARIANT]...
 set -euo pipefail
-archive=$1 stage=$2 build=$3
-shift 3
+arguments=("$@")
+archive=$1 source_dir=$2 stage=$3 build=$4
+shift 4
+source "$(dirname "$0")/runtimes.sh"
 # The user namespace's uids and gids, 0 to 69999 as on the machine: root and
 # nobody are who they are outside.
 ids=70000
 
+in_store() {
+    bash "$source_dir/image/store.sh" "$work/store" "$@"
+}
+
+# Runs a container command; checks that it printed exactly the line and
+# nothing on standard error, and exited 0. Counts failures.
+expect_line() {
+    local name=$1 status=0 start
+    shift
+    start=$(date +%s%N)
+    "$@" >"$work/output" 2>"$work/errors" || status=$?
+    echo "$name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
+    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
+        echo "output:"
+        cat -A "$work/output"
+        echo "errors:"
+        cat "$work/errors"
+        failures=$((failures + 1))
+    fi
+}
+
 # In the user namespace: registers a handler for each platform the kernel
-# cannot run by itself, and runs each platform's bundle in runc.
-if [ -n "${HELLO_EMULATED_WORK:-}" ]; then
+# cannot run by itself, and runs each platform's image.
+if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
     work=$HELLO_EMULATED_WORK
     until [ -n "$(cat /proc/self/uid_map)" ] && [ -n "$(cat /proc/self/gid_map)" ]; do sleep 0.01; done
     mkdir "$work/binfmt_misc"
     mount -t binfmt_misc hello-binfmt "$work/binfmt_misc"
+    # Podman keeps its locks in /dev/shm and its state in /run, which the
+    # namespace's root may not write on the machine.
+    mount -t tmpfs hello-shm /dev/shm
+    mount -t tmpfs -o mode=0755 hello-run /run
     failures=0
     for row in "$@"; do
         preset=${row%%=*} platform=${row#*=}
@@ -55,27 +83,48 @@ if [ -n "${HELLO_EMULATED_WORK:-}" ]; then
             echo "$platform: the image's config runs the program as $user, not 65534:65534"
             failures=$((failures + 1))
         fi
-        status=0
-        start=$(date +%s%N)
-        runc --root "$work/runc" run --bundle "$bundle" "hello-$preset" \
-            >"$work/$preset.output" 2>"$work/$preset.errors" || status=$?
-        took=$((($(date +%s%N) - start) / 1000000))
-        echo "$platform ($how): exit status $status in $took ms"
-        if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/$preset.output" ||
-           [ -s "$work/$preset.errors" ]; then
-            echo "$platform: output:"
-            cat -A "$work/$preset.output"
-            echo "errors:"
-            cat "$work/$preset.errors"
+
+        # Podman picks the platform's image from the index, by its config's
+        # digest, the image id; and runs it by that id, which no other
+        # platform's image shares. The namespace's root cannot make cgroups
+        # in the machine's hierarchies: podman runs without, which runc
+        # refuses and crun takes.
+        expected=$(jq -r .config.digest "$work/layout/blobs/sha256/$(jq -r --arg preset "$preset" \
+            '.manifests[] | select(.annotations["org.opencontainers.image.ref.name"] == $preset)
+             | .digest | ltrimstr("sha256:")' "$work/layout/index.json")")
+        # Podman 4.3 warns, falsely, that the linux/arm/v5 image it took is
+        # not linux/arm/v5: it reads no variant from the image it has
+        # stored. The image's id, checked here, says which it took.
+        pulled=sha256:$(in_store podman pull --quiet --platform "$platform" "oci-archive:$archive" 2>"$work/errors")
+        [ ! -s "$work/errors" ] || echo "$platform, podman pull --platform warned: $(cat "$work/errors")"
+        if [ "$pulled" != "$expected" ]; then
+            echo "$platform: podman pull --platform took the image $pulled, not the platform's $expected"
             failures=$((failures + 1))
         fi
+        expect_line "$platform ($how), podman pull --platform and run" \
+            in_store podman --runtime crun run --rm --quiet --cgroups disabled "${pulled#sha256:}"
+        expect_line "$platform ($how), runc on a bundle" \
+            runc --root "$work/runc" run --bundle "$bundle" "hello-$preset"
     done
+    left=$(in_store podman ps --all --quiet)
+    if [ -n "$left" ]; then
+        echo "containers left after podman run --rm: $left"
+        failures=$((failures + 1))
+    fi
     exit $((failures > 0))
 fi
 
-for tool in runc skopeo umoci jq unshare; do
+# In a mount namespace of the test's own, as the machine's root: what crun
+# needs, which the user namespace may not change; then the user namespace.
+if [ "${HELLO_EMULATED_IN:-}" = mount-namespace ]; then
+    use_device_nodes "$HELLO_EMULATED_WORK"
+    cgroups_for_crun
+    HELLO_EMULATED_IN=user-namespace exec unshare --user --mount --propagation private -- bash "$0" "${arguments[@]}"
+fi
+
+for tool in podman crun runc skopeo umoci jq unshare; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (Debian packages runc, skopeo, umoci, jq, util-linux)"
+        echo "skipped: $tool is missing (Debian packages podman, crun, runc, skopeo, umoci, jq, util-linux)"
         exit 77
     fi
 done
@@ -100,9 +149,14 @@ work=$(mktemp -d "$build/image-emulated.XXXXXX")
 machine_binfmt() {
     ls -A /proc/sys/fs/binfmt_misc 2>/dev/null || true
 }
+# conmon, the runtimes and whatever they left running.
+left_running() {
+    ps -eo pid=,args= | awk -v work="$work/" -v state="$(in_store state)/" \
+        '(index($0, work) || index($0, state)) && !/awk/ {print $1}'
+}
 before=$(machine_binfmt)
 namespace=
-trap 'status=$?; [ -z "$namespace" ] || kill "$namespace" 2>/dev/null; rm -rf "$work"; exit $status' EXIT
+trap 'status=$?; [ -z "$namespace" ] || kill "$namespace" 2>/dev/null; in_store remove; rm -rf "$work"; exit $status' EXIT
 
 # One bundle for each platform: umoci unpacks a tag of one image, and the
 # archive's tag names the whole index.
@@ -116,10 +170,10 @@ for row in "$@"; do
     jq '.process.terminal = false' "$work/$preset/config.json" >"$work/config.json"
     mv "$work/config.json" "$work/$preset/config.json"
 done
-# Standard input, which runc may hand to the container's user.
-mknod -m 0666 "$work/null" c 1 3
+make_device_nodes "$work"
 
-HELLO_EMULATED_WORK=$work unshare --user --mount --propagation private -- bash "$0" "$archive" "$stage" "$build" "$@" \
+HELLO_EMULATED_IN=mount-namespace HELLO_EMULATED_WORK=$work \
+    unshare --mount --propagation private -- bash "$0" "${arguments[@]}" \
     <"$work/null" &
 namespace=$!
 until [ "$(readlink "/proc/$namespace/ns/user")" != "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
@@ -128,6 +182,13 @@ echo "0 0 $ids" >"/proc/$namespace/gid_map"
 status=0
 wait "$namespace" || status=$?
 namespace=
+for ((tries = 0; tries < 100; tries++)); do
+    mapfile -t left < <(left_running)
+    [ ${#left[@]} -gt 0 ] || break
+    sleep 0.1
+done
+end_processes "${left[@]}" || status=1
+device_nodes_are_roots || status=1
 after=$(machine_binfmt)
 if [ "$after" != "$before" ]; then
     echo "the machine's binfmt_misc held: ${before:-nothing}; now: $after"
