@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Starts every platform of the image in real OCI runtimes, as a user of an
-# amd64 machine with qemu's binfmt handlers does: `podman run --platform`
-# and run (crun) and runc on an unpacked bundle start each platform's image, and
-# the kernel hands a foreign /hello to qemu-user. The handlers are
-# registered in a binfmt_misc of the test's own, in a user namespace of its
-# own (Linux 6.7 and later give each user namespace that mounts one its
-# own), never in the machine's. Each container must print exactly the line,
-# nothing on standard error, exit 0, as 65534:65534.
+# amd64 machine with qemu's binfmt handlers does: `podman pull --platform`
+# and `podman run` (crun), and runc on an unpacked bundle, start each
+# platform's image, and the kernel hands a foreign /hello to qemu-user. The
+# handlers are registered in a binfmt_misc of the test's own, in a user
+# namespace of its own (Linux 6.7 and later give each user namespace that
+# mounts one its own), never in the machine's. Each container must print
+# exactly the line, nothing on standard error, exit 0, as 65534:65534.
 # usage: emulated.sh ARCHIVE SOURCE_DIR STAGE BUILD_DIR PRESET=OS/ARCHITECTURE[/VARIANT]...
 set -euo pipefail
 arguments=("$@")
