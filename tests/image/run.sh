@@ -96,9 +96,9 @@ for case in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
-left=$(in_store podman "${runtime_options[@]}" ps --all --quiet)
-if [ -n "$left" ]; then
-    echo "containers left after podman run --rm: $left"
+containers=$(in_store podman "${runtime_options[@]}" ps --all --quiet)
+if [ -n "$containers" ]; then
+    echo "containers left after podman run --rm: $containers"
     failures=$((failures + 1))
 fi
 exit $((failures > 0))
