@@ -50,6 +50,8 @@ wait_for eval 'docker info --format "{{json .Runtimes}}" | jq -e "has(\"runsc\")
 
 docker load --quiet --input "$archive" >/dev/null
 image=localhost/hello:$version
+user=$(docker image inspect --format '{{.Config.User}}' "$image")
+[ "$user" = 65534:65534 ] || { echo "$image runs as $user, not 65534:65534"; failures=$((failures + 1)); }
 # name | docker run options | arguments of the program
 cases=(
     "plain||"
