@@ -58,7 +58,8 @@ for case in "${cases[@]}"; do
     mv "$work/config.json" "$work/bundle/config.json"
     status=0
     start=$(date +%s%N)
-    crun --root "$work/crun" run --bundle "$work/bundle" hello-bundle \
+    # crun names the container's cgroups after it: a name of the run's own.
+    crun --root "$work/crun" run --bundle "$work/bundle" "hello-bundle-${work##*.}" \
         >"$work/output" 2>"$work/errors" || status=$?
     echo "crun on a bundle, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
     if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then

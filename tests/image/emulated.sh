@@ -103,8 +103,9 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
         fi
         expect_line "$platform ($how), podman pull --platform and run" \
             in_store podman --runtime crun run --rm --quiet --cgroups disabled "${pulled#sha256:}"
+        # runc names the container's cgroups after it: a name of the run's own.
         expect_line "$platform ($how), runc on a bundle" \
-            runc --root "$work/runc" run --bundle "$bundle" "hello-$preset"
+            runc --root "$work/runc" run --bundle "$bundle" "hello-$preset-${work##*.}"
     done
     left=$(in_store podman ps --all --quiet)
     if [ -n "$left" ]; then
