@@ -150,11 +150,6 @@ work=$(mktemp -d "$build/image-emulated.XXXXXX")
 machine_binfmt() {
     ls -A /proc/sys/fs/binfmt_misc 2>/dev/null || true
 }
-# conmon, the runtimes and whatever they left running.
-left_running() {
-    ps -eo pid=,args= | awk -v work="$work/" -v state="$(in_store state)/" \
-        '(index($0, work) || index($0, state)) && !/awk/ {print $1}'
-}
 before=$(machine_binfmt)
 namespace=
 trap 'status=$?; [ -z "$namespace" ] || kill "$namespace" 2>/dev/null; in_store remove; rm -rf "$work"; exit $status' EXIT
@@ -183,12 +178,8 @@ echo "0 0 $ids" >"/proc/$namespace/gid_map"
 status=0
 wait "$namespace" || status=$?
 namespace=
-for ((tries = 0; tries < 100; tries++)); do
-    mapfile -t left < <(left_running)
-    [ ${#left[@]} -gt 0 ] || break
-    sleep 0.1
-done
-end_processes "${left[@]}" || status=1
+# conmon, the runtimes and whatever they left running.
+end_what_is_left processes_naming "$work" "$(in_store state)" || status=1
 device_nodes_are_roots || status=1
 after=$(machine_binfmt)
 if [ "$after" != "$before" ]; then

@@ -15,13 +15,6 @@ in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
 }
 
-# The processes that name the test's folders: conmon, the runtime and what
-# they left running.
-left_running() {
-    ps -eo pid=,args= | awk -v work="$work/" -v state="$(in_store state)/" \
-        '(index($0, work) || index($0, state)) && !/awk/ {print $1}'
-}
-
 # Outside: a mount namespace of the test's own, and afterwards a check that
 # nothing the test started is left and the machine's device nodes are
 # still root's.
@@ -41,12 +34,7 @@ if [ -z "${HELLO_RUN_WORK:-}" ]; then
     HELLO_RUN_WORK=$work unshare --mount --propagation private -- bash "$0" "$@" || status=$?
     # Conmon's clean-up may still be ending; whatever a failed start left
     # behind is ended by its process id.
-    for ((tries = 0; tries < 100; tries++)); do
-        mapfile -t left < <(left_running)
-        [ ${#left[@]} -gt 0 ] || break
-        sleep 0.1
-    done
-    end_processes "${left[@]}" || status=1
+    end_what_is_left processes_naming "$work" "$(in_store state)" || status=1
     device_nodes_are_roots || status=1
     in_store remove
     rm -rf "$work"

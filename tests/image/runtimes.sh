@@ -57,3 +57,24 @@ end_processes() {
     kill -KILL "$@" 2>/dev/null || true
     return 1
 }
+
+# The ids of the processes whose command lines name one of the folders
+# given.
+processes_naming() {
+    ps -eo pid=,args= | awk -v folders="$(printf '%s\n' "$@")" '
+        BEGIN { n = split(folders, folder, "\n") }
+        !/awk/ { for (i = 1; i <= n; i++) if (index($0, folder[i] "/")) { print $1; next } }'
+}
+
+# Gives the processes that the command given lists up to 10 s to end by
+# themselves (conmon's clean-up may still be ending), then ends the rest.
+# Fails if any were left.
+end_what_is_left() {
+    local tries left
+    for ((tries = 0; tries < 100; tries++)); do
+        mapfile -t left < <("$@")
+        [ ${#left[@]} -gt 0 ] || return 0
+        sleep 0.1
+    done
+    end_processes "${left[@]}"
+}
