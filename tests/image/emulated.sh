@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts every platform of the image in real OCI runtimes, as a user of an
+# Starts every platform of the image in a real OCI runtime, as a user of an
 # amd64 machine with qemu's binfmt handlers does: `podman pull --platform`
-# and `podman run` (crun), and runc on an unpacked bundle, start each
-# platform's image, and the kernel hands a foreign /hello to qemu-user. The
+# and `podman run` start each platform's image, and runc the bundle umoci
+# unpacked from it, and the kernel hands a foreign /hello to qemu-user. The
 # handlers are registered in a binfmt_misc of the test's own, in a user
 # namespace of its own (Linux 6.7 and later give each user namespace that
 # mounts one its own), never in the machine's. Each container must print
@@ -86,9 +86,7 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
 
         # Podman picks the platform's image from the index, by its config's
         # digest, the image id; and runs it by that id, which no other
-        # platform's image shares. The namespace's root cannot make cgroups
-        # in the machine's hierarchies: podman runs without, which runc
-        # refuses and crun takes.
+        # platform's image shares.
         expected=$(jq -r .config.digest "$work/layout/blobs/sha256/$(jq -r --arg preset "$preset" \
             '.manifests[] | select(.annotations["org.opencontainers.image.ref.name"] == $preset)
              | .digest | ltrimstr("sha256:")' "$work/layout/index.json")")
@@ -101,8 +99,8 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
             echo "$platform: podman pull --platform took the image $pulled, not the platform's $expected"
             failures=$((failures + 1))
         fi
-        expect_line "$platform ($how), podman pull --platform and run" \
-            in_store podman --runtime crun run --rm --quiet --cgroups disabled "${pulled#sha256:}"
+        expect_line "$platform ($how), podman run" \
+            in_store podman run --rm --quiet --cidfile "$work/$preset.cid" "${pulled#sha256:}"
         # runc names the container's cgroups after it: a name of the run's own.
         expect_line "$platform ($how), runc on a bundle" \
             runc --root "$work/runc" run --bundle "$bundle" "hello-$preset-${work##*.}"
@@ -112,20 +110,13 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
         echo "containers left after podman run --rm: $left"
         failures=$((failures + 1))
     fi
+    no_cgroups_left "$work"/*.cid || failures=$((failures + 1))
     exit $((failures > 0))
 fi
 
-# In a mount namespace of the test's own, as the machine's root: what crun
-# needs, which the user namespace may not change; then the user namespace.
-if [ "${HELLO_EMULATED_IN:-}" = mount-namespace ]; then
-    use_device_nodes "$HELLO_EMULATED_WORK"
-    cgroups_for_crun
-    HELLO_EMULATED_IN=user-namespace exec unshare --user --mount --propagation private -- bash "$0" "${arguments[@]}"
-fi
-
-for tool in podman crun runc skopeo umoci jq unshare; do
+for tool in podman runc skopeo umoci jq unshare; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (Debian packages podman, crun, runc, skopeo, umoci, jq, util-linux)"
+        echo "skipped: $tool is missing (Debian packages podman, runc, skopeo, umoci, jq, util-linux)"
         exit 77
     fi
 done
@@ -168,9 +159,10 @@ for row in "$@"; do
 done
 make_device_nodes "$work"
 
-HELLO_EMULATED_IN=mount-namespace HELLO_EMULATED_WORK=$work \
-    unshare --mount --propagation private -- bash "$0" "${arguments[@]}" \
-    <"$work/null" &
+# Standard input a node of the test's own, which a runtime may hand to the
+# container's user.
+HELLO_EMULATED_IN=user-namespace HELLO_EMULATED_WORK=$work \
+    unshare --user --mount --propagation private -- bash "$0" "${arguments[@]}" <"$work/null" &
 namespace=$!
 until [ "$(readlink "/proc/$namespace/ns/user")" != "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
 echo "0 0 $ids" >"/proc/$namespace/uid_map"

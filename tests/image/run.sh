@@ -43,9 +43,8 @@ fi
 
 work=$HELLO_RUN_WORK
 use_device_nodes "$work"
-# Podman's clean-up after a container calls the runtime without the store's
-# root, and the runtime makes its default one in /run (/run/runc,
-# /run/crun), which must not outlive the test.
+# The runtime keeps its containers' state in /run (see image/store.sh),
+# which must not outlive the test.
 mount -t tmpfs -o mode=0755 hello-run /run
 [ "$runtime" != crun ] || cgroups_for_crun
 runtime_options=(--runtime "$runtime")
@@ -73,7 +72,7 @@ for case in "${cases[@]}"; do
     # A start that hangs fails; what it left running is ended outside.
     # shellcheck disable=SC2086 # the options are words
     timeout 120 bash "$source_dir/image/store.sh" "$work/store" podman "${runtime_options[@]}" \
-        run --rm --quiet $options "oci-archive:$archive" "${arguments[@]}" \
+        run --rm --quiet --cidfile "$work/${name// /-}.cid" $options "oci-archive:$archive" "${arguments[@]}" \
         >"$work/output" 2>"$work/errors" || status=$?
     echo "$runtime, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
     if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
@@ -89,4 +88,5 @@ if [ -n "$containers" ]; then
     echo "containers left after podman run --rm: $containers"
     failures=$((failures + 1))
 fi
+no_cgroups_left "$work"/*.cid || failures=$((failures + 1))
 exit $((failures > 0))

@@ -78,3 +78,17 @@ end_what_is_left() {
     done
     end_processes "${left[@]}"
 }
+
+# Fails, naming them, if cgroups are left of the containers whose ids the
+# podman --cidfile files given hold: the runtime removes a container's when
+# it deletes it.
+no_cgroups_left() {
+    local cidfile left status=0
+    for cidfile in "$@"; do
+        left=$(find /sys/fs/cgroup -type d -name "*$(cat "$cidfile")*")
+        [ -z "$left" ] && continue
+        echo "cgroups left of container $(cat "$cidfile"): $left"
+        status=1
+    done
+    return "$status"
+}
