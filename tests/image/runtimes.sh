@@ -24,12 +24,15 @@ device_nodes_are_roots() {
 }
 
 # crun refuses cgroups v1 beside a cgroup2 mount (hybrid): unmounted inside
-# the namespace, it takes the v1 hierarchies. A machine of cgroup v2 alone,
-# or v1 alone, is left as it is.
+# the namespace, it takes the v1 hierarchies. It still makes a container's
+# folder where the cgroup2 mount was, which would be the machine's
+# /sys/fs/cgroup tmpfs, hidden under that mount: a tmpfs of the namespace's
+# own takes them. A machine of cgroup v2 alone, or v1 alone, is left as it is.
 cgroups_for_crun() {
     if [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup)" != cgroup2 ] &&
        [ "$(findmnt -n -o FSTYPE /sys/fs/cgroup/unified)" = cgroup2 ]; then
         umount /sys/fs/cgroup/unified
+        mount -t tmpfs -o mode=0755 hello-no-cgroup2 /sys/fs/cgroup/unified
     fi
 }
 
@@ -79,13 +82,14 @@ end_what_is_left() {
     end_processes "${left[@]}"
 }
 
-# Fails, naming them, if cgroups are left of the containers whose ids the
-# podman --cidfile files given hold: the runtime removes a container's when
-# it deletes it.
+# Fails, naming them, if cgroups are left, in the cgroup hierarchies
+# mounted here, of the containers whose ids the podman --cidfile files given
+# hold: the runtime removes a container's when it deletes it.
 no_cgroups_left() {
-    local cidfile left status=0
+    local cidfile left status=0 hierarchies
+    mapfile -t hierarchies < <(findmnt -rn -t cgroup,cgroup2 -o TARGET)
     for cidfile in "$@"; do
-        left=$(find /sys/fs/cgroup -type d -name "*$(cat "$cidfile")*")
+        left=$(find "${hierarchies[@]}" -type d -name "*$(cat "$cidfile")*")
         [ -z "$left" ] && continue
         echo "cgroups left of container $(cat "$cidfile"): $left"
         status=1
