@@ -66,9 +66,11 @@ for case in "${cases[@]}"; do
     # A start that hangs fails; what it left running is ended at the end.
     # shellcheck disable=SC2086 # the options are words
     expect_line "runsc in Docker Engine, $name" \
-        timeout 120 docker run --rm --pull never --runtime runsc $options "$image" "${arguments[@]}"
+        timeout 120 docker run --rm --pull never --runtime runsc --cidfile "$state/${name// /-}.cid" \
+            $options "$image" "${arguments[@]}"
     echo "runsc in Docker Engine, $name: $((($(date +%s%N) - start) / 1000000)) ms"
 done
 left=$(docker ps --all --quiet)
 [ -z "$left" ] || { echo "containers left after docker run --rm: $left"; failures=$((failures + 1)); }
+no_cgroups_left "$state"/*.cid || failures=$((failures + 1))
 exit $((failures > 0))

@@ -89,6 +89,7 @@ no_cgroups_left() {
     local cidfile left status=0 hierarchies
     mapfile -t hierarchies < <(findmnt -rn -t cgroup,cgroup2 -o TARGET)
     for cidfile in "$@"; do
+        [ -s "$cidfile" ] || continue
         left=$(find "${hierarchies[@]}" -type d -name "*$(cat "$cidfile")*")
         [ -z "$left" ] && continue
         echo "cgroups left of container $(cat "$cidfile"): $left"
