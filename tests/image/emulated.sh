@@ -45,8 +45,8 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
     until [ -n "$(cat /proc/self/uid_map)" ] && [ -n "$(cat /proc/self/gid_map)" ]; do sleep 0.01; done
     mkdir "$work/binfmt_misc"
     mount -t binfmt_misc hello-binfmt "$work/binfmt_misc"
-    # Podman keeps its locks in /dev/shm and its state in /run, which the
-    # namespace's root may not write on the machine.
+    # Podman's locks, in /dev/shm, and the runtime's containers, in /run,
+    # are the test's own (see image/store.sh).
     mount -t tmpfs hello-shm /dev/shm
     mount -t tmpfs -o mode=0755 hello-run /run
     failures=0
