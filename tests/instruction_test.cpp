@@ -53,10 +53,14 @@ TEST_F(disassembled, has_only_instructions_of_the_baseline_processor)
     const std::regex excluded(program.baseline_excluded, std::regex::extended);
     const std::vector<instruction> code = disassembly(program, program.baseline_objdump_options);
     ASSERT_FALSE(code.empty()) << "objdump -d" << options_of(program) << " showed no code in " << program.program;
+    std::ostringstream newer;
     for (const instruction& at : code)
-        EXPECT_FALSE(std::regex_search(at.text, excluded))
-            << hex(at.address) << ": " << at.text << " (objdump -d" << options_of(program)
-            << ") is not an instruction of the baseline processor: it matches " << program.baseline_excluded;
+        if (std::regex_search(at.text, excluded))
+            newer << "\n  " << hex(at.address) << ": " << at.text;
+    if (!newer.str().empty())
+        ADD_FAILURE() << "instructions that the baseline processor does not have, as objdump -d"
+                      << options_of(program) << " shows them (they match " << program.baseline_excluded
+                      << "):" << newer.str();
 }
 
 // Some processors need particular instructions after a system call (the
