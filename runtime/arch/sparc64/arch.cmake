@@ -31,6 +31,6 @@ set(arch_minimum_frame 176)
 # delay slot.
 set(arch_return_address "$o7 + 8")
 # A function's save gives it a register window of its own, so that the
-# caller's local and in registers, i6 (fp) and i7 among them, come back as
+# caller's local and in registers, i6 (gdb's fp) and i7 among them, come back as
 # they were; the floating-point registers are all the caller's to save.
-set(arch_callee_saved_registers l0 l1 l2 l3 l4 l5 l6 l7 i0 i1 i2 i3 i4 i5 i6 i7)
+set(arch_callee_saved_registers l0 l1 l2 l3 l4 l5 l6 l7 i0 i1 i2 i3 i4 i5 fp i7)
