@@ -120,8 +120,9 @@ TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
     const unsigned long frame = static_cast<unsigned long>(program.minimum_frame);
     std::ostringstream described;
     described << std::hex << "main's frame of 0x" << frame << " bytes " << (program.stack_grows_up ? "below" : "above")
-              << " the stack pointer at the call, 0x" << at_call << ", reaches past the stack that the kernel handed "
-              << "over, at 0x" << handed_over;
+              << " the stack pointer at the call, 0x" << at_call << ", reaches 0x"
+              << (program.stack_grows_up ? at_call - frame : at_call + frame)
+              << ", past the stack that the kernel handed over, at 0x" << handed_over;
     if (program.stack_grows_up)
         EXPECT_GE(at_call - frame, handed_over) << described.str();
     else
