@@ -1,9 +1,10 @@
 // What the processor's ABI asks of the program and qemu-user does not
 // enforce, checked on the program stopped under the emulator's gdb stub: the
-// stack pointer's alignment when main is called, and that nothing relies on a
-// register which the kernel may return changed from a system call. The rules
-// are facts of each processor's ABI in its arch.cmake, never read from the
-// code, so that a fault in the code shows.
+// stack pointer's alignment when main is called and the frame left to it,
+// that nothing relies on a register which the kernel may return changed from
+// a system call, and that main gives back the registers a function must keep.
+// The rules are facts of each processor's ABI in its arch.cmake, never read
+// from the code, so that a fault in the code shows.
 
 #include <signal.h>
 
@@ -256,7 +257,7 @@ TEST_P(callee_saved, registers_come_back_from_main_as_they_were)
     const target& program = under_test();
     const std::vector<std::string>& registers = program.callee_saved_registers;
     ASSERT_FALSE(registers.empty()) << "no callee-saved registers are known for this processor";
-    ASSERT_FALSE(program.return_address.empty()) << "where a function's return address is is not known";
+    ASSERT_FALSE(program.return_address.empty()) << "no place of the return address at a function's entry is known for this processor";
     const std::vector<unsigned long> entries = entry_points(program, "main");
     ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
 
