@@ -117,7 +117,8 @@ TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
     // main may store into all of it.
     const auto started = reported(printed, std::regex("stack pointer at entry: 0x([0-9a-f]+)"));
     ASSERT_EQ(started.size(), 1u) << "gdb printed:\n" << printed;
-    const unsigned long handed_over = std::stoul(started[0], nullptr, 16) + static_cast<unsigned long>(program.stack_bias);
+    const unsigned long handed_over =
+        std::stoul(started[0], nullptr, 16) + static_cast<unsigned long>(program.stack_bias);
     const unsigned long frame = static_cast<unsigned long>(program.minimum_frame);
     std::ostringstream described;
     described << std::hex << "main's frame of 0x" << frame << " bytes " << (program.stack_grows_up ? "below" : "above")
@@ -257,7 +258,8 @@ TEST_P(callee_saved, registers_come_back_from_main_as_they_were)
     const target& program = under_test();
     const std::vector<std::string>& registers = program.callee_saved_registers;
     ASSERT_FALSE(registers.empty()) << "no callee-saved registers are known for this processor";
-    ASSERT_FALSE(program.return_address.empty()) << "no place of the return address at a function's entry is known for this processor";
+    ASSERT_FALSE(program.return_address.empty())
+        << "no place of the return address at a function's entry is known for this processor";
     const std::vector<unsigned long> entries = entry_points(program, "main");
     ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
 

@@ -81,8 +81,8 @@ TEST_F(disassembled, has_what_the_processor_needs_after_each_system_call)
             continue;
         ++calls;
         for (std::size_t next = i + 1; next <= i + static_cast<std::size_t>(program.syscall_padding); ++next) {
-            ASSERT_LT(next, code.size()) << "the code ends " << next - i - 1 << " instructions after the system call at "
-                                         << hex(code[i].address);
+            ASSERT_LT(next, code.size())
+                << "the code ends " << next - i - 1 << " instructions after the system call at " << hex(code[i].address);
             EXPECT_TRUE(std::regex_search(code[next].text, padding))
                 << hex(code[next].address) << ": " << code[next].text << ", instruction " << next - i << " of the "
                 << program.syscall_padding << " after the system call at " << hex(code[i].address)
