@@ -77,58 +77,85 @@ const environment_case environment_cases[] = {
     {"a_hundred_variables", 100},
 };
 
-class stack_at_main : public under_debugger, public testing::WithParamInterface<environment_case> {};
+class stack_at_main : public under_debugger, public testing::WithParamInterface<environment_case> {
+protected:
+    // Runs the program with the parameter's environment to its end, and
+    // reads the stack pointer where it starts, before its first instruction,
+    // with the stack that the kernel handed over, and at main's entry.
+    void run_to_main()
+    {
+        const target& program = under_test();
+        const std::vector<unsigned long> entries = entry_points(program, "main");
+        ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
+        std::vector<stop> stops;
+        for (unsigned long entry : entries)
+            stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
+        debug_session session(program, stops, {R"(printf "stack pointer at entry: %#lx\n", $sp)"});
+        const std::vector<std::string> environment = environment_of(GetParam().variables);
+        captured_run ran;
+        try {
+            ran = run_capturing_output(
+                launch{.argv = session.command(environment), .program = session.command().front()});
+        } catch (const std::exception& error) {
+            FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+        }
+        printed = session.finish();
+
+        EXPECT_EQ(ran.result.exit_code, 0) << printed;
+        EXPECT_EQ(ran.output, greeting);
+        const auto started = reported(printed, std::regex("stack pointer at entry: 0x([0-9a-f]+)"));
+        ASSERT_EQ(started.size(), 1u) << "gdb printed:\n" << printed;
+        at_entry = std::stoul(started[0], nullptr, 16);
+        const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
+        ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
+        at_main = std::stoul(seen[0], nullptr, 16);
+    }
+
+    std::string printed;
+    unsigned long at_entry = 0;
+    unsigned long at_main = 0;
+};
 
 // main is a function like any other, and compiled code may assume the ABI's
 // alignment at its entry (aligned stores of its frame, say): the process
 // entry must have set it up, whatever the kernel's initial stack was.
 TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
 {
+    run_to_main();
+    if (HasFatalFailure())
+        return;
     const target& program = under_test();
-    const std::vector<unsigned long> entries = entry_points(program, "main");
-    ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
-    std::vector<stop> stops;
-    for (unsigned long entry : entries)
-        stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
-    // Stopped before its first instruction, the program has the stack that
-    // the kernel handed over.
-    debug_session session(program, stops, {R"(printf "stack pointer at entry: %#lx\n", $sp)"});
-    const std::vector<std::string> environment = environment_of(GetParam().variables);
-    captured_run ran;
-    try {
-        ran = run_capturing_output(launch{.argv = session.command(environment), .program = session.command().front()});
-    } catch (const std::exception& error) {
-        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
-    }
-    const std::string printed = session.finish();
-
-    EXPECT_EQ(ran.result.exit_code, 0) << printed;
-    EXPECT_EQ(ran.output, greeting);
-    const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
-    ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
-    const unsigned long at_call = std::stoul(seen[0], nullptr, 16) + static_cast<unsigned long>(program.entry_stack_offset);
+    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
     EXPECT_EQ(at_call % static_cast<unsigned long>(program.stack_alignment), 0u)
-        << "stack pointer 0x" << seen[0] << " at main's entry, " << program.entry_stack_offset
-        << " added for its value at the call: not a multiple of " << program.stack_alignment;
+        << "stack pointer 0x" << std::hex << at_main << std::dec << " at main's entry, "
+        << program.entry_stack_offset << " added for its value at the call: not a multiple of "
+        << program.stack_alignment;
+}
 
-    // The frame that the ABI has every caller leave its callee lies between
-    // main's stack pointer and the stack the kernel handed over, beyond
-    // which are the arguments, the environment and the auxiliary vector:
-    // main may store into all of it.
-    const auto started = reported(printed, std::regex("stack pointer at entry: 0x([0-9a-f]+)"));
-    ASSERT_EQ(started.size(), 1u) << "gdb printed:\n" << printed;
-    const unsigned long handed_over =
-        std::stoul(started[0], nullptr, 16) + static_cast<unsigned long>(program.stack_bias);
+// The frame that the ABI has every caller leave its callee (a save area for
+// its registers or arguments) is main's to store into, whether today's main
+// does or not: the process entry must have left it between main's stack
+// pointer and the stack that the kernel handed over, beyond which are the
+// arguments, the environment and the auxiliary vector.
+TEST_P(stack_at_main, leaves_main_the_frame_the_abi_requires)
+{
+    run_to_main();
+    if (HasFatalFailure())
+        return;
+    const target& program = under_test();
+    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
+    const unsigned long handed_over = at_entry + static_cast<unsigned long>(program.stack_bias);
     const unsigned long frame = static_cast<unsigned long>(program.minimum_frame);
+    const unsigned long reaches = program.stack_grows_up ? at_call - frame : at_call + frame;
     std::ostringstream described;
     described << std::hex << "main's frame of 0x" << frame << " bytes " << (program.stack_grows_up ? "below" : "above")
-              << " the stack pointer at the call, 0x" << at_call << ", reaches 0x"
-              << (program.stack_grows_up ? at_call - frame : at_call + frame)
-              << ", past the stack that the kernel handed over, at 0x" << handed_over;
+              << " the stack pointer at the call, 0x" << at_call << ", reaches 0x" << reaches
+              << ", past the stack that the kernel handed over, at 0x" << handed_over << "; gdb printed:\n"
+              << printed;
     if (program.stack_grows_up)
-        EXPECT_GE(at_call - frame, handed_over) << described.str();
+        EXPECT_GE(reaches, handed_over) << described.str();
     else
-        EXPECT_LE(at_call + frame, handed_over) << described.str();
+        EXPECT_LE(reaches, handed_over) << described.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(environments, stack_at_main, testing::ValuesIn(environment_cases),
