@@ -19,7 +19,8 @@ namespace {
 
 void pause_seconds(double seconds)
 {
-    const timespec pause{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
+    const auto whole = static_cast<time_t>(seconds);
+    const timespec pause{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
     nanosleep(&pause, nullptr);
 }
 
