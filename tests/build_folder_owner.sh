@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A build folder that a run as root wrote into (sudo, say) is refused by the
 # next configure of its own user, with the chown that gives it back; once
-# that has run, the same folder configures and builds again.
+# that has run, the same folder configures and builds again. An install as
+# root leaves nothing of root's there.
 #   build_folder_owner.sh SOURCE_DIR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source_dir=$1 c_compiler=$2 cxx_compiler=$3
@@ -43,3 +44,9 @@ ${mend#sudo }
 configure "${as_user[@]}" || { cat "$work/log"; exit 1; }
 "${as_user[@]}" cmake --build "$work/build" --target hello >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 "$work/build/hello" | cmp - <(printf 'Hello, World!\n')
+
+# Nor does an install as root leave a file of root's there.
+cmake --install "$work/build" --prefix "$work/prefix" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+configure "${as_user[@]}" || { cat "$work/log"; exit 1; }
+"${as_user[@]}" cmake --install "$work/build" --prefix "$work/user-prefix" >"$work/log" 2>&1 ||
+    { cat "$work/log"; exit 1; }
