@@ -13,9 +13,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # of its own, named after the store and its user.
 state=/tmp/hello-store-$(id -u)-$(realpath -m "$store" | sha256sum | head -c 16)
 if [ "$tool" = remove ]; then
-    # Rootless, the layers' folders are the user's but read-only (0555).
-    if [ "$(id -u)" -ne 0 ] && [ -e "$store" ]; then
-        chmod -R u+rwX "$store"
+    if [ "$(id -u)" -ne 0 ]; then
+        # Rootless, podman keeps its user namespace open in a pause process,
+        # whose id it writes in its --tmpdir.
+        if [ -f "$state/libpod/pause.pid" ]; then
+            kill "$(cat "$state/libpod/pause.pid")" 2>/dev/null || true
+        fi
+        # The layers' folders are the user's, but read-only (0555).
+        if [ -e "$store" ]; then
+            chmod -R u+rwX "$store"
+        fi
     fi
     rm -rf "$store" "$state"
     exit
