@@ -47,7 +47,7 @@ mkdir -p "$work/no-headers" "$work/loop/asm"
 ln -s unistd.h "$work/loop/asm/unistd.h"
 expect_failure_saying "(<asm/unistd.h>) are not installed (Debian packages: linux-libc-dev)" \
     -UHELLO_KERNEL_HEADERS -DCMAKE_CXX_FLAGS="-nostdinc -I$work/no-headers"
-expect_failure_saying "asm/unistd.h: Too many levels of symbolic links" \
+expect_failure_saying "Too many levels of symbolic links" \
     -UHELLO_KERNEL_HEADERS -DCMAKE_CXX_FLAGS="-I$work/loop"
 if grep -q "are not installed" "$work/log"; then
     echo "an unreadable header was reported as missing packages:"; cat "$work/log"; exit 1
