@@ -7,6 +7,7 @@
 # usage: bundle.sh ARCHIVE BUILD_DIR
 set -euo pipefail
 archive=$1 build=$2
+source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/runtimes.sh"
 
 if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
@@ -33,6 +34,7 @@ if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
 fi
 
 work=$HELLO_BUNDLE_WORK
+results=$work
 use_device_nodes "$work"
 cgroups_for_crun
 failures=0
@@ -56,19 +58,9 @@ for case in "${cases[@]}"; do
         '.process.terminal = false | .process.args = ["/hello"] + $arguments' \
         <"$work/bundle/config.json" >"$work/config.json"
     mv "$work/config.json" "$work/bundle/config.json"
-    status=0
-    start=$(date +%s%N)
     # crun names the container's cgroups after it: a name of the run's own.
-    crun --root "$work/crun" run --bundle "$work/bundle" "hello-bundle-${work##*.}" \
-        >"$work/output" 2>"$work/errors" || status=$?
-    echo "crun on a bundle, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
-        echo "output:"
-        cat -A "$work/output"
-        echo "errors:"
-        cat "$work/errors"
-        failures=$((failures + 1))
-    fi
+    expect_line "crun on a bundle, $name" \
+        crun --root "$work/crun" run --bundle "$work/bundle" "hello-bundle-${work##*.}"
 done
 left=$(crun --root "$work/crun" list --quiet)
 if [ -n "$left" ]; then

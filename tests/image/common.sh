@@ -1,5 +1,5 @@
 # Shared by the image tests: where the image cannot be built or run here,
-# skip and say why; the archive's parts by digest.
+# skip and say why; the archive's parts by digest; a container's run checked.
 
 skip_unless_podman_as_root() {
     local tool
@@ -28,4 +28,22 @@ unpack_archive() {
 # The file in the unpacked archive that holds the blob of digest $1.
 blob() {
     printf '%s/blobs/%s\n' "$layout" "${1/://}"
+}
+
+# Runs a container command, with its output and errors kept in the folder
+# $results; checks that it printed exactly the line and nothing on standard
+# error, and exited 0. Counts failures.
+expect_line() {
+    local name=$1 status=0 start
+    shift
+    start=$(date +%s%N)
+    "$@" >"$results/output" 2>"$results/errors" || status=$?
+    echo "$name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
+    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$results/output" || [ -s "$results/errors" ]; then
+        echo "output:"
+        cat -A "$results/output"
+        echo "errors:"
+        cat "$results/errors"
+        failures=$((failures + 1))
+    fi
 }

@@ -62,13 +62,11 @@ cases=(
 for case in "${cases[@]}"; do
     IFS='|' read -r name options arguments <<<"${case//$'\n'/ }"
     eval "arguments=($arguments)"
-    start=$(date +%s%N)
     # A start that hangs fails; what it left running is ended at the end.
     # shellcheck disable=SC2086 # the options are words
     expect_line "runsc in Docker Engine, $name" \
         timeout 120 docker run --rm --pull never --runtime runsc --cidfile "$state/${name// /-}.cid" \
             $options "$image" "${arguments[@]}"
-    echo "runsc in Docker Engine, $name: $((($(date +%s%N) - start) / 1000000)) ms"
 done
 left=$(docker ps --all --quiet)
 [ -z "$left" ] || { echo "containers left after docker run --rm: $left"; failures=$((failures + 1)); }

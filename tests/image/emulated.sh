@@ -12,6 +12,7 @@ set -euo pipefail
 arguments=("$@")
 archive=$1 source_dir=$2 stage=$3 build=$4
 shift 4
+source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/runtimes.sh"
 # The user namespace's uids and gids, 0 to 69999 as on the machine: root and
 # nobody are who they are outside.
@@ -21,27 +22,11 @@ in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
 }
 
-# Runs a container command; checks that it printed exactly the line and
-# nothing on standard error, and exited 0. Counts failures.
-expect_line() {
-    local name=$1 status=0 start
-    shift
-    start=$(date +%s%N)
-    "$@" >"$work/output" 2>"$work/errors" || status=$?
-    echo "$name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
-        echo "output:"
-        cat -A "$work/output"
-        echo "errors:"
-        cat "$work/errors"
-        failures=$((failures + 1))
-    fi
-}
-
 # In the user namespace: registers a handler for each platform the kernel
 # cannot run by itself, and runs each platform's image.
 if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
     work=$HELLO_EMULATED_WORK
+    results=$work
     until [ -n "$(cat /proc/self/uid_map)" ] && [ -n "$(cat /proc/self/gid_map)" ]; do sleep 0.01; done
     mkdir "$work/binfmt_misc"
     mount -t binfmt_misc hello-binfmt "$work/binfmt_misc"

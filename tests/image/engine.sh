@@ -16,6 +16,7 @@
 # and two such tests can run side by side. Afterwards it checks that the
 # machine's addresses, links and firewall rules are what they were, and that
 # no process or mount of the test's is left.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 skip_unless_docker_as_root() {
     local tool package
@@ -56,6 +57,7 @@ left_behind() {
 in_own_namespaces() {
     if [ -n "${HELLO_ENGINE_STATE:-}" ]; then
         state=$HELLO_ENGINE_STATE
+        results=$state
         # Without -n, mount would make /run/mount on the machine's own /run first.
         mount -n -t tmpfs -o mode=0755 hello-run /run
         # Nor may skopeo's records of where it copied blobs outlive the test
@@ -124,14 +126,9 @@ dockerd_options() {
         --bridge=none --iptables=false --ip6tables=false --ip-forward=false --ip-masq=false)
 }
 
-# Starts a registry and an engine with their state in the state folder, and
-# points the docker client at the engine and $registry at the registry.
-start_engine() {
-    trap stop_engine EXIT
-    mkdir -p "$state/registry" "$state/client" "$state/tmp"
-    # Not /var/tmp, where the daemons and skopeo put big files unless told.
-    export TMPDIR=$state/tmp
-    registry=127.0.0.1:$(free_port 5000)
+# Starts a registry, storing under the state folder, at $registry; the
+# command before it, if any, runs it (in a namespace of a node, say).
+start_registry() {
     cat >"$state/registry.yml" <<END
 version: 0.1
 log:
@@ -142,8 +139,19 @@ storage:
 http:
   addr: $registry
 END
-    docker-registry serve "$state/registry.yml" >"$state/registry.log" 2>&1 &
+    "$@" docker-registry serve "$state/registry.yml" >"$state/registry.log" 2>&1 &
     registry_pid=$!
+}
+
+# Starts a registry and an engine with their state in the state folder, and
+# points the docker client at the engine and $registry at the registry.
+start_engine() {
+    trap stop_engine EXIT
+    mkdir -p "$state/registry" "$state/client" "$state/tmp"
+    # Not /var/tmp, where the daemons and skopeo put big files unless told.
+    export TMPDIR=$state/tmp
+    registry=127.0.0.1:$(free_port 5000)
+    start_registry
 
     # Not /etc/docker/daemon.json, nor the key it would write to /etc/docker.
     cat >"$state/daemon.json" <<END
@@ -182,17 +190,3 @@ skopeo() {
     command skopeo --tmpdir "$state/tmp" "$@"
 }
 
-# Runs a container command; checks that it printed exactly the line and
-# nothing on standard error, and exited 0. Counts failures.
-expect_line() {
-    local name=$1 status=0
-    shift
-    "$@" >"$state/output" 2>"$state/errors" || status=$?
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$state/output" || [ -s "$state/errors" ]; then
-        echo "$name: exit status $status, output:"
-        cat -A "$state/output"
-        echo "errors:"
-        cat "$state/errors"
-        failures=$((failures + 1))
-    fi
-}

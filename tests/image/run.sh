@@ -42,6 +42,7 @@ if [ -z "${HELLO_RUN_WORK:-}" ]; then
 fi
 
 work=$HELLO_RUN_WORK
+results=$work
 use_device_nodes "$work"
 # The runtime keeps its containers' state in /run (see image/store.sh),
 # which must not outlive the test.
@@ -67,21 +68,11 @@ failures=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name options arguments <<<"${case//$'\n'/ }"
     eval "arguments=($arguments)"
-    status=0
-    start=$(date +%s%N)
     # A start that hangs fails; what it left running is ended outside.
     # shellcheck disable=SC2086 # the options are words
-    timeout 120 bash "$source_dir/image/store.sh" "$work/store" podman "${runtime_options[@]}" \
-        run --rm --quiet --cidfile "$work/${name// /-}.cid" $options "oci-archive:$archive" "${arguments[@]}" \
-        >"$work/output" 2>"$work/errors" || status=$?
-    echo "$runtime, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
-        echo "output:"
-        cat -A "$work/output"
-        echo "errors:"
-        cat "$work/errors"
-        failures=$((failures + 1))
-    fi
+    expect_line "$runtime, $name" \
+        timeout 120 bash "$source_dir/image/store.sh" "$work/store" podman "${runtime_options[@]}" \
+            run --rm --quiet --cidfile "$work/${name// /-}.cid" $options "oci-archive:$archive" "${arguments[@]}"
 done
 containers=$(in_store podman "${runtime_options[@]}" ps --all --quiet)
 if [ -n "$containers" ]; then

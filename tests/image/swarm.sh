@@ -148,18 +148,7 @@ for node in "${nodes[@]}"; do
     on_node "$node" sh -c 'echo 1 >/proc/sys/net/ipv4/ip_forward'
 done
 
-cat >"$state/registry.yml" <<END
-version: 0.1
-log:
-  level: error
-storage:
-  filesystem:
-    rootdirectory: $state/registry
-http:
-  addr: $registry
-END
-nsenter --net=/run/netns/hello-n1 docker-registry serve "$state/registry.yml" >"$state/registry.log" 2>&1 &
-registry_pid=$!
+start_registry nsenter --net=/run/netns/hello-n1
 for node in "${nodes[@]}"; do
     start_node "$node"
 done
