@@ -38,15 +38,15 @@ mkdir -p "$rootfs"
 cp "$hello" "$rootfs/hello"
 cp "$driver" "$rootfs/kernel_cases"
 
-# Writes the bundle of sandbox NAME, whose process runs ARGUMENTS as root on
-# the read-only root above, with a tmpfs of its own on /tmp.
+# Writes the bundle of sandbox NAME, whose process runs ARGUMENTS as user and
+# group ID on the read-only root above, with a tmpfs of its own on /tmp.
 bundle() {
-    local name=$1
-    shift
+    local name=$1 id=$2
+    shift 2
     mkdir -p "$work/$name"
-    jq -n --arg root "$rootfs" '{
+    jq -n --arg root "$rootfs" --argjson id "$id" '{
         ociVersion: "1.0.2",
-        process: {user: {uid: 0, gid: 0}, args: $ARGS.positional, env: ["PATH=/"], cwd: "/tmp"},
+        process: {user: {uid: $id, gid: $id}, args: $ARGS.positional, env: ["PATH=/"], cwd: "/tmp"},
         root: {path: $root, readonly: true},
         mounts: [{destination: "/proc", type: "proc", source: "proc"},
                  {destination: "/tmp", type: "tmpfs", source: "tmpfs"}],
@@ -89,7 +89,7 @@ for name in "${cases[@]}"; do
         wanted+=("$name")
     fi
 done
-bundle driver /kernel_cases /hello "${wanted[@]}"
+bundle driver 0 /kernel_cases /hello "${wanted[@]}"
 status=0
 sandbox driver 240 >"$work/driver/output" 2>"$work/driver/errors" || status=$?
 cat "$work/driver/output"
@@ -107,7 +107,7 @@ if [ -s "$work/driver/errors" ]; then
     cat "$work/driver/errors"
 fi
 
-# hello alone, on the host's streams.
+# hello alone, on the host's streams, as the container image's user.
 # name | standard output | exit status | the line arrives
 alone=(
     "a pipe|pipe|0|yes"
@@ -121,7 +121,7 @@ for entry in "${alone[@]}"; do
     IFS='|' read -r name output expected line <<<"$entry"
     number=$((number + 1))
     id=alone-$number
-    bundle "$id" /hello
+    bundle "$id" 65534 /hello
     received=$work/$id/received
     status=0
     case $output in
