@@ -39,14 +39,17 @@ cp "$hello" "$rootfs/hello"
 cp "$driver" "$rootfs/kernel_cases"
 
 # Writes the bundle of sandbox NAME, whose process runs ARGUMENTS as user and
-# group ID on the read-only root above, with a tmpfs of its own on /tmp.
+# group ID with the capabilities CAPABILITIES (a JSON array), on the read-only
+# root above, with a tmpfs of its own on /tmp.
 bundle() {
-    local name=$1 id=$2
-    shift 2
+    local name=$1 id=$2 capabilities=$3
+    shift 3
     mkdir -p "$work/$name"
-    jq -n --arg root "$rootfs" --argjson id "$id" '{
+    jq -n --arg root "$rootfs" --argjson id "$id" --argjson capabilities "$capabilities" '{
         ociVersion: "1.0.2",
-        process: {user: {uid: $id, gid: $id}, args: $ARGS.positional, env: ["PATH=/"], cwd: "/tmp"},
+        process: {user: {uid: $id, gid: $id}, args: $ARGS.positional, env: ["PATH=/"], cwd: "/tmp",
+                  capabilities: {bounding: $capabilities, effective: $capabilities,
+                                 permitted: $capabilities}},
         root: {path: $root, readonly: true},
         mounts: [{destination: "/proc", type: "proc", source: "proc"},
                  {destination: "/tmp", type: "tmpfs", source: "tmpfs"}],
@@ -71,6 +74,7 @@ fail() {
 
 # name | why gVisor cannot hold it
 cannot_hold=(
+    "hung_up_pty|the sentry keeps a pty's replica writable after its master has closed, where Linux answers EIO"
 )
 
 # The driver, with every case but those.
@@ -89,12 +93,15 @@ for name in "${cases[@]}"; do
         wanted+=("$name")
     fi
 done
-bundle driver 0 /kernel_cases /hello "${wanted[@]}"
+# It runs as root, with the capability to make the PID namespace in which
+# hello is PID 1, and those to signal, trace and limit its children.
+driver_capabilities='["CAP_SYS_ADMIN", "CAP_KILL", "CAP_SYS_PTRACE", "CAP_SYS_RESOURCE"]'
+bundle driver 0 "$driver_capabilities" /kernel_cases /hello "${wanted[@]}"
 status=0
 sandbox driver 240 >"$work/driver/output" 2>"$work/driver/errors" || status=$?
 cat "$work/driver/output"
 for name in "${wanted[@]}"; do
-    grep -qE "^(ok $name|skip $name: .+)\$" "$work/driver/output" ||
+    grep -qE "^(ok $name(: .+)?|skip $name: .+)\$" "$work/driver/output" ||
         grep -qE "^FAIL $name: " "$work/driver/output" ||
         fail "$name: the driver printed no line for it"
 done
@@ -121,7 +128,7 @@ for entry in "${alone[@]}"; do
     IFS='|' read -r name output expected line <<<"$entry"
     number=$((number + 1))
     id=alone-$number
-    bundle "$id" 65534 /hello
+    bundle "$id" 65534 "[]" /hello
     received=$work/$id/received
     status=0
     case $output in
