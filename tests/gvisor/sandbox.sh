@@ -105,9 +105,11 @@ for name in "${wanted[@]}"; do
         grep -qE "^FAIL $name: " "$work/driver/output" ||
         fail "$name: the driver printed no line for it"
 done
-grep -q '^FAIL ' "$work/driver/output" && fail "the driver's cases above"
-grep -qE '^kernel_cases: [0-9]+ passed, 0 failed, [0-9]+ skipped$' "$work/driver/output" ||
-    fail "the driver ended without its closing line, or with failures"
+if grep -q '^FAIL ' "$work/driver/output"; then
+    fail "the driver's cases above"
+elif ! grep -qE '^kernel_cases: [0-9]+ passed, 0 failed, [0-9]+ skipped$' "$work/driver/output"; then
+    fail "the driver ended without its closing line"
+fi
 [ "$status" = 0 ] || fail "the driver's sandbox exited $status"
 if [ -s "$work/driver/errors" ]; then
     fail "the driver's sandbox wrote to standard error:"
