@@ -48,6 +48,22 @@ void allow_only_write_and_exit()
         _exit(126);
 }
 
+void refuse(const launch::refused_call& call)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call.arch, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call.number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(call.error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+        _exit(126);
+}
+
 // The parent traces the child from its next stop, made here, so that it sees
 // the program's every system call from exec on.
 void stop_for_tracer()
@@ -118,6 +134,8 @@ void stop_for_tracer()
         stop_for_tracer();
     if (how.write_and_exit_only)
         allow_only_write_and_exit();
+    if (how.refused)
+        refuse(*how.refused);
     execve(program, argv, envp);
     _exit(127);
 }
@@ -168,7 +186,7 @@ child::child(const launch& how)
     std::vector<std::string> argv_strings = how.argv.value_or(std::vector<std::string>{});
     std::vector<std::string> env_strings = how.env;
     std::string program = how.program;
-    if (program == under_test().program && under_test().emulated()) {
+    if (program == under_test().program && under_test().emulated() && !how.natively) {
         if (!how.argv || how.argv->empty())
             throw std::runtime_error("an emulator cannot start a program with no argv");
         argv_strings = under_test().command({how.argv->begin() + 1, how.argv->end()}, how.env);

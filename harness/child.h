@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +40,20 @@ struct launch {
     // Runs the program where only execve, and write to fd 1 and exit_group,
     // are allowed; any other system call kills it with SIGSYS.
     bool write_and_exit_only = false;
+    // A system call of the program's own processor (its AUDIT_ARCH_ value
+    // and number) that a seccomp filter answers with an errno value instead
+    // of running it, as a kernel that lacks it, or a container's profile,
+    // would. All others run. Only a program run natively meets it: under an
+    // emulator, it would meet the emulator's host calls.
+    struct refused_call {
+        std::uint32_t arch;
+        int number;
+        int error;
+    };
+    std::optional<refused_call> refused = std::nullopt;
+    // Runs the program itself even where it has an emulator, where this
+    // kernel can run it (an i386 program on amd64).
+    bool natively = false;
     // Stops the child before exec for the tracer (tracer.h) to take over.
     bool traced = false;
     std::string program = under_test().program;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 
@@ -28,6 +30,8 @@ std::optional<traced_call> classify(const user_regs_struct& regs)
 {
     if (regs.orig_rax == SYS_write && regs.rdi == 1)
         return traced_call::write_to_stdout;
+    if (regs.orig_rax == SYS_ppoll && regs.rsi == 0)
+        return traced_call::timed_sleep;
     if (regs.orig_rax == SYS_poll || regs.orig_rax == SYS_ppoll)
         return traced_call::wait_until_writable;
     return std::nullopt;
@@ -41,6 +45,17 @@ std::string read_memory(pid_t pid, unsigned long address, std::size_t size)
     ssize_t n = process_vm_readv(pid, &local, 1, &remote, 1, 0);
     bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return bytes;
+}
+
+// A timespec's value in nanoseconds, or -1 where it cannot be read.
+long long read_timeout(pid_t pid, unsigned long address)
+{
+    timespec value{};
+    const std::string bytes = read_memory(pid, address, sizeof value);
+    if (bytes.size() != sizeof value)
+        return -1;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value.tv_sec * 1'000'000'000ll + value.tv_nsec;
 }
 
 [[noreturn]] void fail_with_errno(const std::string& what)
@@ -154,6 +169,8 @@ private:
             seen.count = regs.rdx;
             seen.offered = read_memory(pid_, regs.rsi, regs.rdx);
         }
+        if (regs.orig_rax == SYS_ppoll && regs.rdx != 0)
+            seen.timeout = read_timeout(pid_, regs.rdx);
         in_traced_call_ = true;
         rule* answering = first_rule_for(*call);
         if (!answering)

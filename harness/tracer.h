@@ -3,7 +3,8 @@
 // to take fewer bytes (its count shortened at entry, so that only those
 // arrive), and a write or the wait for a writable output can be skipped and
 // answered for (an errno value, or a result such as 0). Every such call is
-// recorded, with the bytes a write offered.
+// recorded, with the bytes a write offered and the timeout a wait or a sleep
+// was given.
 //
 // What is traced is the host process the harness starts: the program itself,
 // or the user-mode emulator running it, whose host write, poll and ppoll
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@
 
 enum class traced_call {
     write_to_stdout,      // write on fd 1
-    wait_until_writable,  // poll or ppoll
+    wait_until_writable,  // poll or ppoll, on descriptors
+    timed_sleep,          // ppoll on no descriptor: only its timeout or a signal ends it
 };
 
 struct answer {
@@ -68,6 +71,9 @@ struct seen_call {
     std::size_t count = 0;      // a write's count, as the program asked
     std::string offered;        // the bytes at address, count of them
     long result = 0;            // what the program was answered
+    // A ppoll's timeout, in nanoseconds, as the kernel was asked for it
+    // (under an emulator, as the emulator passed it on); nullopt for none.
+    std::optional<long long> timeout;
 };
 
 struct traced_run {

@@ -9,6 +9,7 @@
 #include <asm/poll.h>
 #include <asm/signal.h>
 #include <asm/unistd.h>
+#include <linux/time_types.h>
 
 #include <cstddef>
 
@@ -22,6 +23,7 @@ inline constexpr int eintr = EINTR;
 inline constexpr int eio = EIO;
 inline constexpr int eagain = EAGAIN;
 inline constexpr int epipe = EPIPE;
+inline constexpr int enosys = ENOSYS;
 
 inline constexpr int sigpipe = SIGPIPE;
 inline constexpr int sig_unblock = SIG_UNBLOCK;
@@ -38,14 +40,40 @@ inline long write(int fd, const void* data, std::size_t size)
     return call3(__NR_write, fd, reinterpret_cast<long>(data), static_cast<long>(size));
 }
 
-// Waits, with no time limit and the signal mask unchanged, until an entry's
-// events occur or a signal interrupts. ppoll rather than poll, which some
-// processors (arm64, riscv64) do not have; without a mask the kernel does not
-// read the fifth argument, the mask's size.
-inline long ppoll(pollfd* fds, unsigned long count)
+// Waits, with the signal mask unchanged, until an entry's events occur, a
+// signal interrupts, or the timeout has passed: nanoseconds under a second, or
+// no_timeout. ppoll rather than poll, which some processors (arm64, riscv64) do
+// not have; without a mask the kernel does not read the fifth argument, the
+// mask's size. The kernel writes the time left back to the timeout, so it is
+// the caller's own, on the stack.
+inline constexpr long no_timeout = -1;
+
+#ifdef __NR_ppoll_time64
+// A 32-bit processor has two: ppoll, whose timeout has 32-bit seconds, and
+// since Linux 5.1 ppoll_time64. The old one comes first, and the new one only
+// when the kernel answers ENOSYS, as one built without 32-bit time does.
+// Newest first would fail under container seccomp profiles older than
+// ppoll_time64, which answer it EPERM; every kernel with 32-bit time, and every
+// profile, has the old call, and a timeout under a second fits in either.
+inline long ppoll(pollfd* fds, unsigned long count, long nanoseconds)
 {
-    return call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count), 0, 0);
+    __kernel_old_timespec timeout{0, nanoseconds};
+    long result = call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count),
+                        nanoseconds == no_timeout ? 0 : reinterpret_cast<long>(&timeout), 0);
+    if (result != -enosys)
+        return result;
+    __kernel_timespec timeout64{0, nanoseconds};
+    return call4(__NR_ppoll_time64, reinterpret_cast<long>(fds), static_cast<long>(count),
+                 nanoseconds == no_timeout ? 0 : reinterpret_cast<long>(&timeout64), 0);
 }
+#else
+inline long ppoll(pollfd* fds, unsigned long count, long nanoseconds)
+{
+    __kernel_timespec timeout{0, nanoseconds};
+    return call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count),
+                 nanoseconds == no_timeout ? 0 : reinterpret_cast<long>(&timeout), 0);
+}
+#endif
 
 // Sets the signal's action; the old one is not asked for. A processor whose
 // kernel takes other arguments has its own, in its syscall_arch.h.

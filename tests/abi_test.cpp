@@ -132,6 +132,11 @@ const contract_case contract_cases[] = {
     {"short_write_resumed", {{write_to_stdout, shorten_to(5), once}}, 0, std::nullopt, greeting},
     {"full_nonblocking_output_waited_on", {{write_to_stdout, fail(EAGAIN), once}}, 0, std::nullopt, greeting},
     {"interrupted_write_repeated", {{write_to_stdout, fail(EINTR), times(2)}}, 0, std::nullopt, greeting},
+    {"woken_without_room_sleeps",
+     {{write_to_stdout, fail(EAGAIN), times(3)}, {wait_until_writable, returns(1), always}},
+     0,
+     std::nullopt,
+     greeting},
     {"reader_gone", {{write_to_stdout, fail(EPIPE), once}}, std::nullopt, SIGPIPE, ""},
 };
 

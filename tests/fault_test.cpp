@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -60,15 +61,28 @@ std::string write_text(long offset, const std::string& offered, std::size_t coun
     return text.str();
 }
 
+// A wait's or a sleep's timeout: none, or its length in milliseconds where
+// it is whole ones.
+std::string timeout_text(const std::optional<long long>& timeout)
+{
+    if (!timeout)
+        return "";
+    if (*timeout % 1'000'000 == 0)
+        return std::to_string(*timeout / 1'000'000) + " ms";
+    return std::to_string(*timeout) + " ns";
+}
+
 // Each call as a line in the manner of strace: a write's buffer as its offset
-// from the first write's, then the bytes it offered, its count and its result.
+// from the first write's, then the bytes it offered, its count and its result;
+// a wait's and a sleep's timeout and result.
 std::vector<std::string> rendered(const std::vector<seen_call>& calls)
 {
     std::vector<std::string> lines;
     std::optional<unsigned long> first_address;
     for (const seen_call& call : calls) {
-        if (call.call == wait_until_writable) {
-            lines.push_back("wait() = " + result_text(call.result));
+        if (call.call != write_to_stdout) {
+            const char* name = call.call == timed_sleep ? "sleep(" : "wait(";
+            lines.push_back(name + timeout_text(call.timeout) + ") = " + result_text(call.result));
             continue;
         }
         if (!first_address)
@@ -115,6 +129,29 @@ fault_case write_error(const char* name, int error)
     return {.name = name, .answers = {{write_to_stdout, fail(error), once}}, .exit_code = 1, .calls = {whole_line_write(-error)}};
 }
 
+// Every wait ends at once as if the output had room, and the output refuses
+// the line so many times before it takes it, as gVisor does with a pipe that
+// has a byte free: before each try after the first, a sleep, the first of a
+// millisecond, each after it twice as long, up to a tenth of a second.
+fault_case woken_without_room(const char* name, int refusals)
+{
+    fault_case row{.name = name,
+                   .answers = {{write_to_stdout, fail(EAGAIN), times(refusals)}, {wait_until_writable, returns(1), always}},
+                   .exit_code = 0,
+                   .arrives = greeting};
+    long long pause = 1;
+    for (int refused = 0; refused < refusals; ++refused) {
+        row.calls.push_back(whole_line_write(-EAGAIN));
+        if (refused > 0) {
+            row.calls.push_back("sleep(" + std::to_string(pause) + " ms) = 0");
+            pause = std::min(2 * pause, 100ll);
+        }
+        row.calls.push_back("wait() = 1");
+    }
+    row.calls.push_back(whole_line_write(14));
+    return row;
+}
+
 fault_case reader_gone(const char* name, bool ignored, bool blocked)
 {
     // The answer is the kernel's alone: no signal comes with it, so the one
@@ -158,6 +195,37 @@ const fault_case fault_cases[] = {
      .exit_code = 0,
      .arrives = greeting,
      .calls = {whole_line_write(-EAGAIN), "wait() = -EINTR", whole_line_write(14)}},
+    woken_without_room("woken_without_room_sleeps_between_tries", 4),
+    woken_without_room("sleeps_grow_to_a_tenth_of_a_second", 10),
+    // Bytes that go out end the sleeps: the next wait that ends without room
+    // is followed by the shortest sleep again.
+    {.name = "bytes_going_out_start_the_sleeps_again",
+     .answers = {{write_to_stdout, fail(EAGAIN), times(3)},
+                 {write_to_stdout, shorten_to(5), once},
+                 {write_to_stdout, fail(EAGAIN), times(2)},
+                 {wait_until_writable, returns(1), always}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(-EAGAIN), "sleep(1 ms) = 0", "wait() = 1",
+               whole_line_write(-EAGAIN), "sleep(2 ms) = 0", "wait() = 1", whole_line_write(5),
+               R"(write(@5, ", World!\n", 9) = -EAGAIN)", "wait() = 1", R"(write(@5, ", World!\n", 9) = -EAGAIN)",
+               "sleep(1 ms) = 0", "wait() = 1", R"(write(@5, ", World!\n", 9) = 9)"}},
+    // A signal that cuts the sleep short sends the program on to the wait.
+    {.name = "interrupted_sleep_then_the_wait",
+     .answers = {{write_to_stdout, fail(EAGAIN), times(2)}, {wait_until_writable, returns(1), always},
+                 {timed_sleep, fail(EINTR), once}},
+     .exit_code = 0,
+     .arrives = greeting,
+     .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(-EAGAIN), "sleep(1 ms) = -EINTR", "wait() = 1",
+               whole_line_write(14)}},
+    // The sleep never gives up on the output: a reader gone during it still
+    // ends the program by SIGPIPE.
+    {.name = "reader_gone_after_a_sleep_sigpipe",
+     .answers = {{write_to_stdout, fail(EAGAIN), times(2)}, {write_to_stdout, fail(EPIPE), once},
+                 {wait_until_writable, returns(1), always}},
+     .signal = SIGPIPE,
+     .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(-EAGAIN), "sleep(1 ms) = 0", "wait() = 1",
+               whole_line_write(-EPIPE)}},
     {.name = "write_taking_nothing_fails_at_once",
      .answers = {{write_to_stdout, returns(0), once}},
      .exit_code = 1,

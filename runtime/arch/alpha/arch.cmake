@@ -12,7 +12,8 @@ set(arch_compile_options -flto)
 set(arch_link_options -flto -fno-ident)
 set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/sections.ld)
 set(arch_elf_machine 36902)  # EM_ALPHA
-set(arch_stripped_budget 1024)
+# The sleep and the wait for a full output take it over a kilobyte.
+set(arch_stripped_budget 1280)
 
 # The ABI's facts: 16 bytes at a call, the return address in ra. The
 # kernel's system-call entry (arch/alpha/kernel/entry.S) looks to the

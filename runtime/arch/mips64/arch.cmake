@@ -6,7 +6,8 @@
 set(arch_compile_options -mno-abicalls)
 set(arch_link_options)
 set(arch_elf_machine 8)  # EM_MIPS
-set(arch_stripped_budget 1280)
+# The sleep and the wait for a full output take it over 1280 bytes.
+set(arch_stripped_budget 1536)
 # The ABI's facts: n64 wants 16 bytes at a call, the return address in ra.
 # On the way back from syscall the kernel reloads $2 to $9, $25, $28 and $31
 # from what it saved on entry and keeps $16 to $23 and $30 as C code does;

@@ -5,7 +5,8 @@
 set(arch_compile_options -msdata=none -mtraceback=no -mno-gnu-attribute)
 set(arch_link_options)
 set(arch_elf_machine 20)  # EM_PPC
-set(arch_stripped_budget 1024)
+# The sleep and the wait for a full output take it over a kilobyte.
+set(arch_stripped_budget 1280)
 set(arch_writable_section)
 # The System V ABI's 16-byte aligned stack pointer at a call, and the return
 # address in LR. The kernel's sc keeps what the System V calling sequence

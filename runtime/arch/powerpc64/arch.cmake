@@ -17,7 +17,8 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
     set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
 endif()
 set(arch_elf_machine 21)  # EM_PPC64
-set(arch_stripped_budget 1024)
+# The sleep and the wait for a full output take it over a kilobyte.
+set(arch_stripped_budget 1280)
 set(arch_writable_section)
 # Both ABIs: a 16-byte aligned stack pointer at a call, and the return
 # address in LR. The kernel's sc keeps what the ELF calling sequence keeps,
