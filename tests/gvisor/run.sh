@@ -9,8 +9,8 @@
 # runsc hands the sandbox's standard streams to the container's user.
 # usage: run.sh HELLO KERNEL_CASES BUILD_DIR
 set -euo pipefail
-hello=$1 driver=$2 build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+hello=$1 driver=$2 build=$(cd "$3" && pwd)
+here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
 if ! command -v runsc >/dev/null; then
     echo "skipped: runsc is missing (Debian package runsc)"

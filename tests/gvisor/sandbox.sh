@@ -97,8 +97,9 @@ done
 # hello is PID 1, and those to signal, trace and limit its children.
 driver_capabilities='["CAP_SYS_ADMIN", "CAP_KILL", "CAP_SYS_PTRACE", "CAP_SYS_RESOURCE"]'
 bundle driver 0 "$driver_capabilities" /kernel_cases /hello "${wanted[@]}"
+driver_deadline=240
 status=0
-sandbox driver 240 >"$work/driver/output" 2>"$work/driver/errors" || status=$?
+sandbox driver "$driver_deadline" >"$work/driver/output" 2>"$work/driver/errors" || status=$?
 cat "$work/driver/output"
 for name in "${wanted[@]}"; do
     grep -qE "^(ok $name(: .+)?|skip $name: .+)\$" "$work/driver/output" ||
@@ -110,7 +111,11 @@ if grep -q '^FAIL ' "$work/driver/output"; then
 elif ! grep -qE '^kernel_cases: [0-9]+ passed, 0 failed, [0-9]+ skipped$' "$work/driver/output"; then
     fail "the driver ended without its closing line"
 fi
-[ "$status" = 0 ] || fail "the driver's sandbox exited $status"
+if [ "$status" = 124 ]; then
+    fail "the driver's sandbox had not ended after $driver_deadline s"
+elif [ "$status" != 0 ]; then
+    fail "the driver's sandbox exited $status"
+fi
 if [ -s "$work/driver/errors" ]; then
     fail "the driver's sandbox wrote to standard error:"
     cat "$work/driver/errors"
