@@ -23,7 +23,7 @@ write_result write_all(int fd, const char* data, std::size_t size)
 {
     std::size_t written = 0;
     long pause = first_pause;
-    bool woken = false;  // a wait ended, and no bytes have gone out since
+    bool woken = false;  // the last wait ended, not by a signal, and no bytes went out
     while (written < size) {
         long taken = sys::write(fd, data + written, size - written);
         if (taken > 0) {

@@ -15,7 +15,8 @@ struct write_result {
 
 // Hands the bytes to fd as one request, offering the rest again after a short
 // write, repeating an interrupted call, and waiting (in poll, not spinning)
-// while a non-blocking stream is full. A write that takes nothing and reports
+// while a non-blocking stream is full, sleeping a little between tries where
+// the wait ends with no room still. A write that takes nothing and reports
 // nothing is a failure (EIO). A stream whose reader has gone ends the process
 // by SIGPIPE, as it would with SIGPIPE at its default action.
 write_result write_all(int fd, const char* data, std::size_t size);

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <linux/audit.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,19 +154,21 @@ INSTANTIATE_TEST_SUITE_P(ppoll, refused_natively, testing::ValuesIn(refusal_case
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The program's ppoll calls as qemu -strace logs them: the old one's name and
-// result, and the new one's name alone. qemu 7.2 logs the new one as
+// result (a failure as its errno's text, since the value is the processor's
+// own: ENOSYS is 89 on MIPS, 251 on PA-RISC), and the new one's name alone.
+// qemu 7.2 logs the new one as
 // "Unknown syscall N", with no result; it is number 414 on every 32-bit
 // processor (4414 under o32, whose numbers start at 4000).
 std::vector<std::string> logged_ppolls(const std::string& log)
 {
     std::vector<std::string> calls;
-    const std::regex old_call(R"(^[0-9]+ ppoll\(.*\) = (-1 errno=[0-9]+|[0-9]+).*)");
+    const std::regex old_call(R"(^[0-9]+ ppoll\(.*\) = (-1 errno=[0-9]+ \((.*)\)|([0-9]+))$)");
     const std::regex new_call(R"(^[0-9]+ (ppoll_time64\(.*|Unknown syscall [0-9]*414)$)");
     std::istringstream lines(log);
     std::smatch parts;
     for (std::string line; std::getline(lines, line);) {
         if (std::regex_match(line, parts, old_call))
-            calls.push_back("ppoll = " + parts[1].str());
+            calls.push_back("ppoll = " + (parts[2].matched ? parts[2].str() : parts[3].str()));
         else if (std::regex_match(line, new_call))
             calls.push_back("ppoll_time64");
     }
@@ -215,7 +218,7 @@ TEST(refused_under_the_emulator, old_ppoll_first_then_ppoll_time64)
     EXPECT_EQ(run.result.exit_code, 0) << run.result.standard_error;
     EXPECT_EQ(run.output, greeting);
     EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
-    const std::string missing = "ppoll = -1 errno=" + std::to_string(ENOSYS);
+    const std::string missing = std::string("ppoll = ") + strerror(ENOSYS);
     EXPECT_EQ(logged_ppolls(run.result.standard_error),
               (std::vector<std::string>{missing, "ppoll_time64", missing, "ppoll_time64", "ppoll = 1"}))
         << run.result.standard_error;
