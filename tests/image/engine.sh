@@ -115,6 +115,14 @@ wait_for() {
     return 1
 }
 
+# The options of an engine whose state, daemon.json among it, is all in the
+# folder $1, and that has no networking of its own: in $dockerd_options.
+dockerd_options() {
+    dockerd_options=(--config-file "$1/daemon.json" --data-root "$1/data" --exec-root "$1/exec"
+        --pidfile "$1/dockerd.pid" --host "unix://$1/docker.sock" --storage-driver vfs
+        --bridge=none --iptables=false --ip6tables=false --ip-forward=false --ip-masq=false)
+}
+
 # Starts a registry and an engine with their state in the state folder, and
 # points the docker client at the engine and $registry at the registry.
 start_engine() {
@@ -140,10 +148,8 @@ END
     cat >"$state/daemon.json" <<END
 {"deprecated-key-path": "$state/key.json"}
 END
-    dockerd --config-file "$state/daemon.json" --data-root "$state/data" --exec-root "$state/exec" \
-        --pidfile "$state/dockerd.pid" --host "unix://$state/docker.sock" --storage-driver vfs \
-        --bridge=none --iptables=false --ip6tables=false --ip-forward=false --ip-masq=false \
-        >"$state/dockerd.log" 2>&1 &
+    dockerd_options "$state"
+    dockerd "${dockerd_options[@]}" >"$state/dockerd.log" 2>&1 &
     dockerd_pid=$!
     export DOCKER_HOST=unix://$state/docker.sock DOCKER_CONFIG=$state/client
     unset DOCKER_CONTEXT DOCKER_TLS_VERIFY DOCKER_CERT_PATH
