@@ -6,8 +6,10 @@
 #
 # First the kernel case driver runs inside the sandbox beside hello: its pipes,
 # sockets, files and ptys are the sentry's, and so is hello's every system
-# call. Each case it has passes, or the driver skips it saying why, except the
-# ones listed below, which gVisor cannot hold.
+# call. Each case passes, or the driver skips it saying why: the console
+# (only as a booted kernel's init), the hung-up pty (the sentry does not hang
+# a pty up when its master closes: a write still succeeds, where Linux answers
+# EIO) and the system-call trace (no PTRACE_GET_SYSCALL_INFO).
 #
 # Then hello runs alone as the sandbox's process on streams of the host's,
 # where gVisor differs from Linux, not through the program's fault:
@@ -72,36 +74,18 @@ fail() {
     failures=$((failures + 1))
 }
 
-# name | why gVisor cannot hold it
-cannot_hold=(
-    "hung_up_pty|the sentry keeps a pty's replica writable after its master has closed, where Linux answers EIO"
-)
-
-# The driver, with every case but those.
+# The driver, with every case: where the sentry lacks what a case needs, the
+# driver skips it and says why.
 mapfile -t cases < <("$driver" --list)
-declare -A skipped=()
-for entry in "${cannot_hold[@]}"; do
-    IFS='|' read -r name reason <<<"$entry"
-    printf '%s\n' "${cases[@]}" | grep -qxF "$name" || fail "$name: listed as one gVisor cannot hold, but the driver has no such case"
-    skipped[$name]=$reason
-done
-wanted=()
-for name in "${cases[@]}"; do
-    if [ -n "${skipped[$name]:-}" ]; then
-        echo "skip $name: ${skipped[$name]} (gVisor)"
-    else
-        wanted+=("$name")
-    fi
-done
 # It runs as root, with the capability to make the PID namespace in which
 # hello is PID 1, and those to signal, trace and limit its children.
 driver_capabilities='["CAP_SYS_ADMIN", "CAP_KILL", "CAP_SYS_PTRACE", "CAP_SYS_RESOURCE"]'
-bundle driver 0 "$driver_capabilities" /kernel_cases /hello "${wanted[@]}"
+bundle driver 0 "$driver_capabilities" /kernel_cases /hello
 driver_deadline=240
 status=0
 sandbox driver "$driver_deadline" >"$work/driver/output" 2>"$work/driver/errors" || status=$?
 cat "$work/driver/output"
-for name in "${wanted[@]}"; do
+for name in "${cases[@]}"; do
     grep -qE "^(ok $name(: .+)?|skip $name: .+)\$" "$work/driver/output" ||
         grep -qE "^FAIL $name: " "$work/driver/output" ||
         fail "$name: the driver printed no line for it"
