@@ -86,7 +86,8 @@ Verdict run_case(const Case& c, const Setting& setting, int deadline_seconds)
     bool timed_out = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadline_seconds);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <set>
+#include <sstream>
 
 #include "case.h"
 #include "hello_process.h"
@@ -56,6 +57,23 @@ char process_state(pid_t pid)
     const std::string stat = read_proc_file(pid, "stat");
     const size_t after_name = stat.rfind(')');
     return after_name != std::string::npos && after_name + 2 < stat.size() ? stat[after_name + 2] : '?';
+}
+
+double cpu_seconds_so_far(pid_t pid)
+{
+    const std::string stat = read_proc_file(pid, "stat");
+    const size_t after_name = stat.rfind(')');
+    if (after_name == std::string::npos)
+        return -1;
+    // After the name: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(stat.substr(after_name + 1));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number >= 14)
+            ticks += std::stod(field);
+    const long per_second = sysconf(_SC_CLK_TCK);
+    return fields && per_second > 0 ? ticks / static_cast<double>(per_second) : -1;
 }
 
 std::string blocked_in(pid_t pid)
