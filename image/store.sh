@@ -4,6 +4,7 @@
 # ever touches the machine's own images or networks; or removes that store.
 # usage: store.sh FOLDER podman|buildah ARGUMENT...
 #        store.sh FOLDER remove
+#        store.sh FOLDER state   (names the folder of its run-time state)
 set -euo pipefail
 store=$1 tool=$2
 shift 2
@@ -16,7 +17,11 @@ if [ "$tool" = remove ]; then
     rm -rf "$store" "$state"
     exit
 fi
-mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod" "$state/runc"
+if [ "$tool" = state ]; then
+    echo "$state"
+    exit
+fi
+mkdir -p "$store/images" "$store/tmp" "$store/network" "$state/run" "$state/libpod"
 export CONTAINERS_CONF="$here/containers.conf"
 # A storage.conf must name its folders, so each store writes its own, in
 # place of the machine's: vfs needs neither overlay mounts nor fuse, and
@@ -32,9 +37,13 @@ export CONTAINERS_REGISTRIES_CONF="$here/registries.conf"
 export TMPDIR="$store/tmp"
 case $tool in
 podman)
+    # The runtime keeps its containers' state in its own root, /run/runc,
+    # /run/crun, /run/runsc: podman's clean-up after a container calls it
+    # with no other, and could not delete a container kept elsewhere, whose
+    # cgroups would stay on the machine. So whatever runs containers here
+    # gives podman a /run of its own (tests/image/run.sh).
     exec podman --storage-driver vfs --root "$store/images" --runroot "$state/run" \
-        --tmpdir "$state/libpod" --network-config-dir "$store/network" \
-        --runtime-flag "root=$state/runc" "$@" ;;
+        --tmpdir "$state/libpod" --network-config-dir "$store/network" "$@" ;;
 buildah)
     exec buildah --storage-driver vfs --root "$store/images" --runroot "$state/run" "$@" ;;
 *)

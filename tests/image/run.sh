@@ -1,49 +1,92 @@
 #!/usr/bin/env bash
-# Runs the image in a real OCI runtime, runc under podman, straight from the
-# archive: the container prints exactly the line and exits 0, with and without
-# arguments, and locked down as tightly as podman allows. Only the host's own
-# platform can start here; the others are run under qemu-user by contents.sh.
-# usage: run.sh ARCHIVE SOURCE_DIR BUILD_DIR
+# Runs the image in a real OCI runtime under podman, runc unless another is
+# named, straight from the archive: the container prints exactly the line,
+# nothing on standard error, and exits 0, with and without arguments, and
+# locked down as tightly as podman allows. Only the host's own platform
+# starts here; emulated.sh starts the others through qemu-user.
+# usage: run.sh ARCHIVE SOURCE_DIR BUILD_DIR [RUNTIME [RUNTIME_FLAG...]]
 set -euo pipefail
-archive=$1 source_dir=$2 build=$3
+archive=$1 source_dir=$2 build=$3 runtime=${4:-runc}
+runtime_flags=("${@:5}")
 source "$(dirname "$0")/common.sh"
-skip_unless_podman_as_root
-work=$(mktemp -d "$build/image-run.XXXXXX")
+source "$(dirname "$0")/runtimes.sh"
+
 in_store() {
     bash "$source_dir/image/store.sh" "$work/store" "$@"
 }
-# Podman 4.3's clean-up after a container calls runc without the store's
-# runc root, and runc makes its default one, /run/runc, which an empty one
-# left behind by this test must not outlive it.
-if [ -e /run/runc ]; then runc_root_made=; else runc_root_made=yes; fi
-trap 'in_store remove; rm -rf "$work"; [ -z "$runc_root_made" ] || rmdir /run/runc 2>/dev/null || true' EXIT
+
+# Outside: a mount namespace of the test's own, and afterwards a check that
+# nothing the test started is left and the machine's device nodes are
+# still root's.
+if [ -z "${HELLO_RUN_WORK:-}" ]; then
+    skip_unless_podman_as_root
+    if ! command -v "$runtime" >/dev/null; then
+        echo "skipped: $runtime is missing (Debian package $runtime)"
+        exit 77
+    fi
+    if ! unshare --mount true 2>/dev/null; then
+        echo "skipped: the test needs a mount namespace of its own, and unshare refuses it here (CAP_SYS_ADMIN)"
+        exit 77
+    fi
+    work=$(mktemp -d "$build/image-run-$runtime.XXXXXX")
+    make_device_nodes "$work"
+    status=0
+    HELLO_RUN_WORK=$work unshare --mount --propagation private -- bash "$0" "$@" || status=$?
+    # Conmon's clean-up may still be ending; whatever a failed start left
+    # behind is ended by its process id.
+    end_what_is_left processes_naming "$work" "$(in_store state)" || status=1
+    device_nodes_are_roots || status=1
+    in_store remove
+    rm -rf "$work"
+    exit "$status"
+fi
+
+work=$HELLO_RUN_WORK
+use_device_nodes "$work"
+# The runtime keeps its containers' state in /run (see image/store.sh),
+# which must not outlive the test.
+mount -t tmpfs -o mode=0755 hello-run /run
+[ "$runtime" != crun ] || cgroups_for_crun
+runtime_options=(--runtime "$runtime")
+for flag in "${runtime_flags[@]}"; do
+    runtime_options+=(--runtime-flag "$flag")
+done
+
+# The program needs one process; see runtimes.sh for gVisor's limit.
+locked_down="--pids-limit 1"
+[ "$runtime" != runsc ] || locked_down=$gvisor_locked_down
 
 # name | podman run options | arguments of the program
 cases=(
     "plain||"
     "with arguments||one 'two words' --three"
     "locked down|--read-only --network none --cap-drop all --user 65534:65534
-                 --security-opt no-new-privileges --pids-limit 1|"
+                 --security-opt no-new-privileges $locked_down|"
 )
 failures=0
 for case in "${cases[@]}"; do
     IFS='|' read -r name options arguments <<<"${case//$'\n'/ }"
     eval "arguments=($arguments)"
     status=0
+    start=$(date +%s%N)
+    # A start that hangs fails; what it left running is ended outside.
     # shellcheck disable=SC2086 # the options are words
-    in_store podman run --rm --quiet $options "oci-archive:$archive" "${arguments[@]}" \
+    timeout 120 bash "$source_dir/image/store.sh" "$work/store" podman "${runtime_options[@]}" \
+        run --rm --quiet --cidfile "$work/${name// /-}.cid" $options "oci-archive:$archive" "${arguments[@]}" \
         >"$work/output" 2>"$work/errors" || status=$?
-    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output"; then
-        echo "$name: exit status $status, output:"
+    echo "$runtime, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
+    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
+        echo "output:"
         cat -A "$work/output"
         echo "errors:"
         cat "$work/errors"
         failures=$((failures + 1))
     fi
 done
-left=$(in_store podman ps --all --quiet)
-if [ -n "$left" ]; then
-    echo "containers left after podman run --rm: $left"
+containers=$(in_store podman "${runtime_options[@]}" ps --all --quiet)
+if [ -n "$containers" ]; then
+    echo "containers left after podman run --rm: $containers"
     failures=$((failures + 1))
 fi
+no_cgroups_left "$work"/*.cid || failures=$((failures + 1))
 exit $((failures > 0))

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the image as an OCI runtime runs it without an engine: the host's
+# platform unpacked by umoci into a bundle, whose config says what the
+# image's does (/hello as 65534:65534), and started by crun straight from
+# it, with and without arguments. The container must print exactly the
+# line, nothing on standard error, and exit 0.
+# usage: bundle.sh ARCHIVE BUILD_DIR
+set -euo pipefail
+archive=$1 build=$2
+source "$(dirname "$0")/runtimes.sh"
+
+if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
+    for tool in crun skopeo umoci jq unshare; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is missing (Debian packages crun, skopeo, umoci, jq, util-linux)"
+            exit 77
+        fi
+    done
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "skipped: crun runs the bundle as root, and this run is not root"
+        exit 77
+    fi
+    work=$(mktemp -d "$build/image-bundle.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    # umoci unpacks a tag of one image; the archive's tag names the index.
+    skopeo --tmpdir "$work" copy --quiet "oci-archive:$archive" "oci:$work/layout:host"
+    umoci unpack --image "$work/layout:host" "$work/bundle" >/dev/null
+    make_device_nodes "$work"
+    status=0
+    HELLO_BUNDLE_WORK=$work unshare --mount --propagation private -- bash "$0" "$@" <"$work/null" || status=$?
+    device_nodes_are_roots || status=1
+    exit "$status"
+fi
+
+work=$HELLO_BUNDLE_WORK
+use_device_nodes "$work"
+cgroups_for_crun
+failures=0
+user=$(jq -r '.process.user | "\(.uid):\(.gid)"' "$work/bundle/config.json")
+if [ "$user" != 65534:65534 ]; then
+    echo "the bundle runs /hello as $user, not 65534:65534"
+    failures=$((failures + 1))
+fi
+# name | the program's arguments after /hello
+cases=(
+    "plain|"
+    "with arguments|one 'two words' --three"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r name arguments <<<"$case"
+    eval "arguments=($arguments)"
+    # No terminal: the container writes to the test's files.
+    json='[]'
+    [ ${#arguments[@]} = 0 ] || json=$(printf '%s\n' "${arguments[@]}" | jq -Rnc '[inputs]')
+    jq --argjson arguments "$json" \
+        '.process.terminal = false | .process.args = ["/hello"] + $arguments' \
+        <"$work/bundle/config.json" >"$work/config.json"
+    mv "$work/config.json" "$work/bundle/config.json"
+    status=0
+    start=$(date +%s%N)
+    # crun names the container's cgroups after it: a name of the run's own.
+    crun --root "$work/crun" run --bundle "$work/bundle" "hello-bundle-${work##*.}" \
+        >"$work/output" 2>"$work/errors" || status=$?
+    echo "crun on a bundle, $name: exit status $status in $((($(date +%s%N) - start) / 1000000)) ms"
+    if [ "$status" != 0 ] || ! printf 'Hello, World!\n' | cmp -s - "$work/output" || [ -s "$work/errors" ]; then
+        echo "output:"
+        cat -A "$work/output"
+        echo "errors:"
+        cat "$work/errors"
+        failures=$((failures + 1))
+    fi
+done
+left=$(crun --root "$work/crun" list --quiet)
+if [ -n "$left" ]; then
+    echo "containers left after crun run: $left"
+    failures=$((failures + 1))
+fi
+exit $((failures > 0))
