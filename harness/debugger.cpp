@@ -20,14 +20,17 @@ std::string located(const std::string& name)
 }
 
 // What the program's objdump prints with these options.
-std::string objdump(const target& program, const std::string& option)
+std::string objdump(const target& program, const std::vector<std::string>& options)
 {
     const std::string tool = located(program.objdump);
     if (tool.empty())
         throw std::runtime_error(program.objdump + " (Debian package binutils) is not installed");
-    captured_run listed = run_capturing_output(launch{.argv = std::vector<std::string>{tool, option, program.program}, .program = tool});
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(program.program);
+    captured_run listed = run_capturing_output(launch{.argv = argv, .program = tool});
     if (listed.result.exit_code != 0)
-        throw std::runtime_error(tool + " " + option + " failed: " + listed.result.standard_error);
+        throw std::runtime_error(tool + " failed: " + listed.result.standard_error);
     return listed.output;
 }
 
@@ -47,13 +50,15 @@ std::string unique_name(const std::string& stem)
 
 } // namespace
 
-std::vector<instruction> disassembly(const target& program)
+std::vector<instruction> disassembly(const target& program, const std::vector<std::string>& options)
 {
     // "  4000b0:\t50                   \tpush   %rax": the address, the bytes,
     // the instruction. A line of bytes alone continues the one before.
     static const std::regex line(R"(^ *([0-9a-f]+):\t[^\t]*\t(.*[^[:space:]])[[:space:]]*$)");
     std::vector<instruction> instructions;
-    std::istringstream listing(objdump(program, "-d"));
+    std::vector<std::string> all{"-d"};
+    all.insert(all.end(), options.begin(), options.end());
+    std::istringstream listing(objdump(program, all));
     std::smatch parts;
     for (std::string text; std::getline(listing, text);)
         if (std::regex_match(text, parts, line))
@@ -68,7 +73,7 @@ std::vector<unsigned long> entry_points(const target& program, const std::string
     // the symbol names a function descriptor (ppc64's ELFv1), objdump labels
     // the code it points to with a dot before the name.
     static const std::regex label(R"(^([0-9a-f]+) <(.*)>:$)");
-    std::istringstream listing(objdump(program, "-d"));
+    std::istringstream listing(objdump(program, {"-d"}));
     std::smatch parts;
     for (std::string text; std::getline(listing, text);)
         if (std::regex_match(text, parts, label) && (parts[2] == function || parts[2] == "." + function))
@@ -76,7 +81,7 @@ std::vector<unsigned long> entry_points(const target& program, const std::string
     // "00000000100000b0 g     F .text\t0000000000000048 0x60 main": the value,
     // ..., the size, st_other where objdump shows it, the name.
     static const std::regex line(R"(^([0-9a-f]+) .*\t[0-9a-f]+ 0x([0-9a-f]+) (.*)$)");
-    std::istringstream symbols(objdump(program, "-t"));
+    std::istringstream symbols(objdump(program, {"-t"}));
     for (std::string text; std::getline(symbols, text);) {
         if (!std::regex_match(text, parts, line) || parts[3] != function)
             continue;
@@ -124,7 +129,7 @@ std::string debugging_unavailable(const target& program)
 }
 
 debug_session::debug_session(const target& program, const std::vector<stop>& stops,
-                             const std::vector<std::string>& first)
+                             const std::vector<std::string>& first, const std::vector<std::string>& then)
     : program_(program), socket_(unique_name("gdb") + ".socket"), script_(unique_name("gdb") + ".script")
 {
     std::ofstream script(script_);
@@ -152,6 +157,11 @@ debug_session::debug_session(const target& program, const std::vector<stop>& sto
         script << "continue\nend\n";
     }
     script << "continue\n";
+    if (!then.empty()) {
+        for (const std::string& command : then)
+            script << command << "\n";
+        script << "continue\n";
+    }
     script.close();
 
     int ends[2];

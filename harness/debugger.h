@@ -18,8 +18,9 @@ struct instruction {
     std::string text;  // mnemonic and operands, as objdump shows them
 };
 
-// Every instruction of the program's code, in address order.
-std::vector<instruction> disassembly(const target& program);
+// Every instruction of the program's code, in address order, as objdump
+// shows it with these options besides -d.
+std::vector<instruction> disassembly(const target& program, const std::vector<std::string>& options = {});
 
 // The addresses at which a function's code is entered: where its label is in
 // the disassembly, and where the ABI gives it a second entry point (ppc64
@@ -45,10 +46,14 @@ struct stop {
 // as the emulator, started by the caller with command(), listens on a unix
 // socket in the current folder. Once connected it runs the commands first, an
 // error in which ends gdb and the run; then at each stop it runs the stop's
-// commands and continues. Every signal passes to the program unseen.
+// commands and continues. Every signal passes to the program unseen. Where a
+// stop's commands set a breakpoint of their own, the program stops there
+// once, and gdb runs the commands then and, unless they end the run,
+// continues.
 class debug_session {
 public:
-    debug_session(const target& program, const std::vector<stop>& stops, const std::vector<std::string>& first = {});
+    debug_session(const target& program, const std::vector<stop>& stops, const std::vector<std::string>& first = {},
+                  const std::vector<std::string>& then = {});
     ~debug_session();
     debug_session(const debug_session&) = delete;
     debug_session& operator=(const debug_session&) = delete;

@@ -83,6 +83,15 @@ const target& under_test()
             fact("HELLO_SYSCALL_INSTRUCTION", HELLO_SYSCALL_INSTRUCTION),
             words(fact("HELLO_SYSCALL_CHANGED_REGISTERS", HELLO_SYSCALL_CHANGED_REGISTERS)),
             optional_number(fact("HELLO_SYSCALL_RETURN_OFFSET", HELLO_SYSCALL_RETURN_OFFSET)),
+            words(fact("HELLO_BASELINE_OBJDUMP_OPTIONS", HELLO_BASELINE_OBJDUMP_OPTIONS)),
+            fact("HELLO_BASELINE_EXCLUDED", HELLO_BASELINE_EXCLUDED),
+            std::stol(setting("HELLO_SYSCALL_PADDING", HELLO_SYSCALL_PADDING)),
+            fact("HELLO_SYSCALL_PADDING_INSTRUCTION", HELLO_SYSCALL_PADDING_INSTRUCTION),
+            std::stol(setting("HELLO_STACK_BIAS", HELLO_STACK_BIAS)),
+            setting("HELLO_STACK_DIRECTION", HELLO_STACK_DIRECTION) == std::string("up"),
+            std::stol(setting("HELLO_MINIMUM_FRAME", HELLO_MINIMUM_FRAME)),
+            fact("HELLO_RETURN_ADDRESS", HELLO_RETURN_ADDRESS),
+            words(fact("HELLO_CALLEE_SAVED_REGISTERS", HELLO_CALLEE_SAVED_REGISTERS)),
             {},
         };
         // Looked up only when a test uses it, so that its absence skips those

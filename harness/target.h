@@ -13,6 +13,12 @@
 //   HELLO_STACK_ALIGNMENT, HELLO_ENTRY_STACK_OFFSET, HELLO_SYSCALL_INSTRUCTION,
 //   HELLO_SYSCALL_CHANGED_REGISTERS (blank-separated), HELLO_SYSCALL_RETURN_OFFSET
 //                   the facts of its ABI that runtime/CMakeLists.txt describes
+//   HELLO_BASELINE_OBJDUMP_OPTIONS (blank-separated), HELLO_BASELINE_EXCLUDED,
+//   HELLO_SYSCALL_PADDING, HELLO_SYSCALL_PADDING_INSTRUCTION, HELLO_STACK_BIAS,
+//   HELLO_STACK_DIRECTION, HELLO_MINIMUM_FRAME, HELLO_RETURN_ADDRESS,
+//   HELLO_CALLEE_SAVED_REGISTERS (blank-separated)
+//                   the baseline's instructions and more of the ABI, also
+//                   described there
 //   HELLO_DEBUG_EMULATOR
 //                   for the host's own build: the emulator whose gdb stub runs
 //                   it where a test stops it at chosen instructions
@@ -36,6 +42,15 @@ struct target {
     std::string syscall_instruction;            // an extended regular expression
     std::vector<std::string> syscall_changed_registers;
     std::optional<long> syscall_return_offset;  // nullopt: the next instruction
+    std::vector<std::string> baseline_objdump_options;
+    std::string baseline_excluded;              // an extended regular expression
+    long syscall_padding;                       // instructions after each system call
+    std::string syscall_padding_instruction;    // an extended regular expression
+    long stack_bias;
+    bool stack_grows_up;
+    long minimum_frame;
+    std::string return_address;                 // a gdb expression, at a function's entry
+    std::vector<std::string> callee_saved_registers;
     // The emulator itself, or, natively, one for the host's processor.
     std::vector<std::string> debug_emulator;
 

@@ -2,16 +2,12 @@
 # that stage.cmake filled, joins them in one index, and writes that as an
 # OCI archive.
 #   cmake -DSOURCE_DIR=... -DSTAGE_DIR=... -DSTORE_DIR=... -DOUTPUT=...
-#         -DVERSION=... -DDESCRIPTION=... -P assemble.cmake
-# STORE_DIR is a private image store, emptied before and after.
+#         -DVERSION=... -DDESCRIPTION=... -DBUILD_DIR=... -P assemble.cmake
+# STORE_DIR is a private image store, emptied before and after; BUILD_DIR
+# the build whose owner keeps every file written under it.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
-foreach(tool podman buildah jq)
-    find_program(${tool}_found ${tool})
-    if(NOT ${tool}_found)
-        message(FATAL_ERROR "building the image needs ${tool} (Debian package ${tool})")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/give_back.cmake")
 
 function(in_store tool)
     execute_process(COMMAND bash "${SOURCE_DIR}/image/store.sh" "${STORE_DIR}" ${tool} ${ARGN}
@@ -76,3 +72,4 @@ execute_process(COMMAND bash "${SOURCE_DIR}/image/docker-manifest.sh" "${OUTPUT}
                 COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 in_store(remove)
+give_back("${BUILD_DIR}")

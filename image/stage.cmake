@@ -6,6 +6,7 @@
 # BUILD_DIR and BUILT_PROGRAM are the build that runs this script and its
 # program: that preset is not built again from inside its own build.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/give_back.cmake")
 
 set(preset_build "${SOURCE_DIR}/build/${PRESET}")
 file(REAL_PATH "${BUILD_DIR}" running_build)
@@ -55,3 +56,4 @@ file(MAKE_DIRECTORY "${STAGE_DIR}/${PRESET}")
 execute_process(COMMAND "${platform_CMAKE_STRIP}" -o "${STAGE_DIR}/${PRESET}/hello" "${program}"
                 COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE "${STAGE_DIR}/${PRESET}.emulator" "${emulator}\n")
+give_back("${preset_build}" "${STAGE_DIR}")

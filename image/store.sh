@@ -11,9 +11,20 @@ shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Podman refuses a run root of more than 50 characters (it holds the
 # containers' sockets), so the store's run-time state lives in a short folder
-# of its own, named after the store.
-state=/tmp/hello-store-$(realpath -m "$store" | sha256sum | head -c 16)
+# of its own, named after the store and its user.
+state=/tmp/hello-store-$(id -u)-$(realpath -m "$store" | sha256sum | head -c 16)
 if [ "$tool" = remove ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        # Rootless, podman keeps its user namespace open in a pause process,
+        # whose id it writes in its --tmpdir.
+        if [ -f "$state/libpod/pause.pid" ]; then
+            kill "$(cat "$state/libpod/pause.pid")" 2>/dev/null || true
+        fi
+        # The layers' folders are the user's, but read-only (0555).
+        if [ -e "$store" ]; then
+            chmod -R u+rwX "$store"
+        fi
+    fi
     rm -rf "$store" "$state"
     exit
 fi

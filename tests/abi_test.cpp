@@ -1,9 +1,10 @@
 // What the processor's ABI asks of the program and qemu-user does not
 // enforce, checked on the program stopped under the emulator's gdb stub: the
-// stack pointer's alignment when main is called, and that nothing relies on a
-// register which the kernel may return changed from a system call. The rules
-// are facts of each processor's ABI in its arch.cmake, never read from the
-// code, so that a fault in the code shows.
+// stack pointer's alignment when main is called and the frame left to it,
+// that nothing relies on a register which the kernel may return changed from
+// a system call, and that main gives back the registers a function must keep.
+// The rules are facts of each processor's ABI in its arch.cmake, never read
+// from the code, so that a fault in the code shows.
 
 #include <signal.h>
 
@@ -76,37 +77,85 @@ const environment_case environment_cases[] = {
     {"a_hundred_variables", 100},
 };
 
-class stack_at_main : public under_debugger, public testing::WithParamInterface<environment_case> {};
+class stack_at_main : public under_debugger, public testing::WithParamInterface<environment_case> {
+protected:
+    // Runs the program with the parameter's environment to its end, and
+    // reads the stack pointer where it starts, before its first instruction,
+    // with the stack that the kernel handed over, and at main's entry.
+    void run_to_main()
+    {
+        const target& program = under_test();
+        const std::vector<unsigned long> entries = entry_points(program, "main");
+        ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
+        std::vector<stop> stops;
+        for (unsigned long entry : entries)
+            stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
+        debug_session session(program, stops, {R"(printf "stack pointer at entry: %#lx\n", $sp)"});
+        const std::vector<std::string> environment = environment_of(GetParam().variables);
+        captured_run ran;
+        try {
+            ran = run_capturing_output(
+                launch{.argv = session.command(environment), .program = session.command().front()});
+        } catch (const std::exception& error) {
+            FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+        }
+        printed = session.finish();
+
+        EXPECT_EQ(ran.result.exit_code, 0) << printed;
+        EXPECT_EQ(ran.output, greeting);
+        const auto started = reported(printed, std::regex("stack pointer at entry: 0x([0-9a-f]+)"));
+        ASSERT_EQ(started.size(), 1u) << "gdb printed:\n" << printed;
+        at_entry = std::stoul(started[0], nullptr, 16);
+        const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
+        ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
+        at_main = std::stoul(seen[0], nullptr, 16);
+    }
+
+    std::string printed;
+    unsigned long at_entry = 0;
+    unsigned long at_main = 0;
+};
 
 // main is a function like any other, and compiled code may assume the ABI's
 // alignment at its entry (aligned stores of its frame, say): the process
 // entry must have set it up, whatever the kernel's initial stack was.
 TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
 {
+    run_to_main();
+    if (HasFatalFailure())
+        return;
     const target& program = under_test();
-    const std::vector<unsigned long> entries = entry_points(program, "main");
-    ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
-    std::vector<stop> stops;
-    for (unsigned long entry : entries)
-        stops.push_back({entry, {R"(printf "stack pointer at main: %#lx\n", $sp)"}});
-    debug_session session(program, stops);
-    const std::vector<std::string> environment = environment_of(GetParam().variables);
-    captured_run ran;
-    try {
-        ran = run_capturing_output(launch{.argv = session.command(environment), .program = session.command().front()});
-    } catch (const std::exception& error) {
-        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
-    }
-    const std::string printed = session.finish();
-
-    EXPECT_EQ(ran.result.exit_code, 0) << printed;
-    EXPECT_EQ(ran.output, greeting);
-    const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
-    ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
-    const unsigned long at_call = std::stoul(seen[0], nullptr, 16) + static_cast<unsigned long>(program.entry_stack_offset);
+    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
     EXPECT_EQ(at_call % static_cast<unsigned long>(program.stack_alignment), 0u)
-        << "stack pointer 0x" << seen[0] << " at main's entry, " << program.entry_stack_offset
-        << " added for its value at the call: not a multiple of " << program.stack_alignment;
+        << "stack pointer 0x" << std::hex << at_main << std::dec << " at main's entry, "
+        << program.entry_stack_offset << " added for its value at the call: not a multiple of "
+        << program.stack_alignment;
+}
+
+// The frame that the ABI has every caller leave its callee (a save area for
+// its registers or arguments) is main's to store into, whether today's main
+// does or not: the process entry must have left it between main's stack
+// pointer and the stack that the kernel handed over, beyond which are the
+// arguments, the environment and the auxiliary vector.
+TEST_P(stack_at_main, leaves_main_the_frame_the_abi_requires)
+{
+    run_to_main();
+    if (HasFatalFailure())
+        return;
+    const target& program = under_test();
+    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
+    const unsigned long handed_over = at_entry + static_cast<unsigned long>(program.stack_bias);
+    const unsigned long frame = static_cast<unsigned long>(program.minimum_frame);
+    const unsigned long reaches = program.stack_grows_up ? at_call - frame : at_call + frame;
+    std::ostringstream described;
+    described << std::hex << "main's frame of 0x" << frame << " bytes " << (program.stack_grows_up ? "below" : "above")
+              << " the stack pointer at the call, 0x" << at_call << ", reaches 0x" << reaches
+              << ", past the stack that the kernel handed over, at 0x" << handed_over << "; gdb printed:\n"
+              << printed;
+    if (program.stack_grows_up)
+        EXPECT_GE(reaches, handed_over) << described.str();
+    else
+        EXPECT_LE(reaches, handed_over) << described.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(environments, stack_at_main, testing::ValuesIn(environment_cases),
@@ -216,6 +265,75 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, system_call_return, testing::ValuesIn(contract_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The paths on which main returns: all but the reader's going, which ends
+// the program inside it.
+std::vector<contract_case> returning_cases()
+{
+    std::vector<contract_case> cases;
+    for (const contract_case& row : contract_cases)
+        if (row.exit_code)
+            cases.push_back(row);
+    return cases;
+}
+
+class callee_saved : public system_call_return {};
+
+// Each register that the ABI has a function give back as it found it holds,
+// when main returns to the entry code, what it held when main was entered:
+// whatever main and the code it calls save and restore (GCC's out-of-line
+// restore routines among it) is put back where it was, on each path through
+// the write loop.
+TEST_P(callee_saved, registers_come_back_from_main_as_they_were)
+{
+    const target& program = under_test();
+    const std::vector<std::string>& registers = program.callee_saved_registers;
+    ASSERT_FALSE(registers.empty()) << "no callee-saved registers are known for this processor";
+    ASSERT_FALSE(program.return_address.empty())
+        << "no place of the return address at a function's entry is known for this processor";
+    const std::vector<unsigned long> entries = entry_points(program, "main");
+    ASSERT_FALSE(entries.empty()) << "no symbol main in " << program.program;
+
+    std::vector<std::string> at_entry;
+    std::vector<std::string> at_return;
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        at_entry.push_back(overwriting(registers[i], i));
+        at_entry.push_back("printf \"at main's entry: " + registers[i] + " = %#lx\\n\", $" + registers[i]);
+        at_return.push_back("printf \"at main's return: " + registers[i] + " = %#lx\\n\", $" + registers[i]);
+    }
+    at_entry.push_back("tbreak *(" + program.return_address + ")");
+    std::vector<stop> stops;
+    for (unsigned long entry : entries)
+        stops.push_back({entry, at_entry});
+    std::ostringstream check;
+    check << "info registers";
+    for (const std::string& name : registers)
+        check << ' ' << name;
+
+    const contract_case& row = GetParam();
+    debug_session session(program, stops, {check.str()}, at_return);
+    traced_run run;
+    try {
+        run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
+    } catch (const std::exception& error) {
+        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+    }
+    const std::string printed = session.finish();
+
+    EXPECT_EQ(run.result.exit_code, row.exit_code) << printed;
+    EXPECT_EQ(run.output, row.arrives) << printed;
+    const auto entered = reported(printed, std::regex("at main's entry: [^ ]+ = (0x[0-9a-f]+|0)"));
+    const auto returned = reported(printed, std::regex("at main's return: [^ ]+ = (0x[0-9a-f]+|0)"));
+    ASSERT_EQ(entered.size(), registers.size()) << "main was not entered once; gdb printed:\n" << printed;
+    ASSERT_EQ(returned.size(), registers.size()) << "main did not return to " << program.return_address
+                                                 << "; gdb printed:\n" << printed;
+    for (std::size_t i = 0; i < registers.size(); ++i)
+        EXPECT_EQ(returned[i], entered[i]) << registers[i] << " was " << entered[i] << " when main was entered, and is "
+                                           << returned[i] << " when it returns";
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, callee_saved, testing::ValuesIn(returning_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,16 +3,16 @@
 
 skip_unless_podman_as_root() {
     local tool
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "skipped: the image's tests run podman as root, and this run is not root"
+        exit 77
+    fi
     for tool in podman buildah jq; do
         if ! command -v "$tool" >/dev/null; then
             echo "skipped: $tool is missing (Debian packages podman, buildah, jq)"
             exit 77
         fi
     done
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: the image is built and run by podman as root, and this run is not root"
-        exit 77
-    fi
 }
 
 # Unpacks the OCI archive $1 into the folder $2, and names the image index

@@ -19,19 +19,20 @@
 
 skip_unless_docker_as_root() {
     local tool package
-    for tool in dockerd=docker.io docker=docker.io containerd=containerd ctr=containerd \
-                docker-registry=docker-registry skopeo=skopeo jq=jq ip=iproute2 ss=iproute2 \
-                iptables=iptables unshare=util-linux findmnt=util-linux mount=mount ps=procps; do
-        package=${tool#*=} tool=${tool%%=*}
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian package $package)"
-            exit 77
-        fi
-    done
+    # First, as a user's PATH lacks /usr/sbin, where dockerd and iptables are.
     if [ "$(id -u)" -ne 0 ]; then
         echo "skipped: Docker Engine runs as root, and this run is not root"
         exit 77
     fi
+    for tool in dockerd=docker.io docker=docker.io containerd=containerd ctr=containerd \
+                docker-registry=docker-registry skopeo=skopeo jq=jq ip=iproute2 ss=iproute2 \
+                iptables=iptables unshare=util-linux findmnt=util-linux mount=mount ps=procps; do
+        package=${tool#*=} tool=${tool%%=*}
+        if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is missing (Debian package $package)"
+            exit 77
+        fi
+    done
     if ! unshare --net --mount true 2>/dev/null; then
         echo "skipped: the engine needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
         exit 77

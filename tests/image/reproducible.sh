@@ -19,7 +19,7 @@ tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$other
 cp -r "$stage" "$other/stage"
 find "$other/stage" -name hello -exec chmod 0700 {} + -exec touch -d 2001-02-03T04:05:06Z {} +
 cmake -DSOURCE_DIR="$other/sources" -DSTAGE_DIR="$other/stage" -DSTORE_DIR="$other/store" \
-    -DOUTPUT="$other/hello-image.tar" -DVERSION="$version" -DDESCRIPTION="$description" \
+    -DOUTPUT="$other/hello-image.tar" -DVERSION="$version" -DDESCRIPTION="$description" -DBUILD_DIR="$other" \
     -P "$other/sources/image/assemble.cmake"
 
 # The digest of the index, then of every blob, in the order the index names them.

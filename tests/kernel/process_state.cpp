@@ -1,13 +1,13 @@
 #include "process_state.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <set>
-#include <sstream>
 
 #include "case.h"
 #include "hello_process.h"
@@ -66,14 +66,12 @@ double cpu_seconds_so_far(pid_t pid)
     if (after_name == std::string::npos)
         return -1;
     // After the name: state (field 3) ... utime (14), stime (15).
-    std::istringstream fields(stat.substr(after_name + 1));
-    std::string field;
-    double ticks = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number)
-        if (number >= 14)
-            ticks += std::stod(field);
+    unsigned long long user = 0, system = 0;
+    if (sscanf(stat.c_str() + after_name + 1, " %*c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu %llu", &user,
+               &system) != 2)
+        return -1;
     const long per_second = sysconf(_SC_CLK_TCK);
-    return fields && per_second > 0 ? ticks / static_cast<double>(per_second) : -1;
+    return per_second > 0 ? static_cast<double>(user + system) / static_cast<double>(per_second) : -1;
 }
 
 std::string blocked_in(pid_t pid)

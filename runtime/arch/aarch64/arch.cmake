@@ -9,3 +9,18 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+#0x0$")
 set(arch_syscall_changed_registers)
+
+# The baseline and more of the ABI, from AAPCS64. ARMv8.0-A has no LSE
+# atomics, none of the later versions' instructions (RDMA, RCpc loads, dot
+# products, complex arithmetic, JavaScript conversion, flag manipulation,
+# MTE, the memory copy and set ones; of pointer authentication only the hint
+# forms, which run as NOP), no SVE, and none of the optional CRC32 and
+# cryptographic extensions, which Debian's baseline does not assume.
+# objdump cannot tell half-precision arithmetic (ARMv8.2) by its mnemonic:
+# the rule takes h registers in floating-point arithmetic for it.
+set(arch_baseline_excluded
+    "^(ld(add|clr|eor|set|smax|smin|umax|umin)(a|al|l)?[bh]?|st(add|clr|eor|set|smax|smin|umax|umin)l?[bh]?|swpa?l?[bh]?|casp?a?l?[bh]?|sqrdml[as]h|ldapu?r[bh]?|stlur[bh]?|[su]s?dot|fcmla|fcadd|fjcvtzs|cfinv|rmif|setf(8|16)|axflag|xaflag|frint(32|64)[xz]|irg|gmi|subps?|ldg|stz?2?g|st2g|cpy[a-z]*|set[pme][a-z]*|retaa|retab|braa|brab|blraa|blrab|braaz|brabz|blraaz|blrabz|ldraa|ldrab|pacga|pacia|pacib|pacda|pacdb|autia|autib|autda|autdb|xpaci|xpacd|crc32c?[bhwx]|aes[demc]+|sha[0-9]+[a-z0-9]*|sm[34][a-z0-9]*|eor3|rax1|xar|bcax)([[:space:]]|$)|(^|[ ,{])[zp][0-9]+([.]|/[zm])|^f[a-z]+[[:space:]]h[0-9]+,")
+set(arch_return_address "$x30")
+# x19 to x28, and x29, the frame pointer; d8 to d15 too, which the rule
+# leaves to floating-point code.
+set(arch_callee_saved_registers x19 x20 x21 x22 x23 x24 x25 x26 x27 x28 x29)

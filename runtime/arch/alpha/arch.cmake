@@ -25,3 +25,15 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^callsys$")
 set(arch_syscall_changed_registers t0 t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 at a4)
+
+# The baseline and more of the ABI, from the Alpha Linux calling standard.
+# The EV4 has none of the byte and word extension (BWX: ldbu, ldwu, stb,
+# stw, sextb, sextw) of the EV56, the motion-video, square-root and
+# register-move extensions (MVI, FIX) or the count extension (CIX) of the
+# EV6 and EV67. Its caller leaves its callee no save area.
+set(arch_baseline_excluded
+    "^(ldbu|ldwu|stb|stw|sextb|sextw|ftoi[st]|itof[fst]|sqrt[fgst]|ctlz|ctpop|cttz|max[su](b8|w4)|min[su](b8|w4)|perr|pk[lw]b|unpkb[lw])([/[:space:]]|$)")
+set(arch_return_address "$ra")
+# s0 to s5 and fp (s6); f2 to f9 too, which the rule leaves to
+# floating-point code. gp is the program's global pointer.
+set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 fp)

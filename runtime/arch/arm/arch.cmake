@@ -12,3 +12,25 @@ set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+(0|0x0+)$")
 set(arch_syscall_changed_registers)
+
+# The baseline and more of the ABI, from AAPCS. armel, ARMv5TE in ARM state
+# with soft float, has nothing of ARMv6 and later (exclusive loads and
+# stores, byte reversal, extension and SIMD arithmetic of general registers,
+# saturation, barriers, movw and movt, bit fields, hints) nor any
+# floating-point or vector instruction. armhf, ARMv7-A with VFPv3-D16 and
+# no NEON, has nothing of ARMv8 (load-acquire and store-release, the
+# rounding and selection forms, CRC32 and cryptography), no d16 to d31, no
+# q register, no VFPv4 fused multiply-add and no integer division, which
+# the Cortex-A8 lacks. The ARM state's Thumb forms and the reverse cannot be
+# told apart in one listing; the toolchain file sets the state.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^armv5")
+    set(arch_baseline_excluded
+        "^(ldrex[bhd]?|strex[bhd]?|clrex|rev(16|sh)?|rbit|[su]xta?(b|h|b16)|[su]h?q?(add|sub)(8|16)|[su]h?q?(asx|sax|addsubx|subaddx)|sel|[su]sat(16)?|usad(a)?8|pkh(bt|tb)|smu[as]dx?|smla[ls]?dx?|smls[l]?dx?|smmulr?|smml[as]r?|umaal|cps[a-z]*|srs[a-z]*|rfe[a-z]*|setend|dmb|dsb|isb|movw|movt|bfi|bfc|[su]bfx|mls|[su]div|cbn?z|it[te]*|wf[ie]|sev|yield|lda[a-z]*|stl[a-z]*|[vf][a-z][a-z0-9.]*)(eq|ne|cs|cc|hs|lo|mi|pl|vs|vc|hi|ls|ge|lt|gt|le|al)?([.][a-z0-9.]+)?([[:space:]]|$)")
+else()
+    set(arch_baseline_excluded
+        "^(lda(ex)?[bhd]?|stl(ex)?[bhd]?|vrint[a-z]*|vcvt[anpm][.a-z0-9]*|vsel[a-z]+|vmaxnm|vminnm|aes[a-z]+|sha[0-9a-z]+|crc32[a-z]*|sevl|dcps[123]|hlt|vfn?m[as]|[su]div)([.][a-z0-9.]+)?([[:space:]]|$)|[[:space:]{,]d(1[6-9]|2[0-9]|3[01])([,}]|$)|[[:space:]{,]q[0-9]+([,}]|$)")
+endif()
+set(arch_return_address "$lr")
+# r4 to r11 (r9 too: Linux keeps it as a variable register); s16 to s31
+# too, which the rule leaves to floating-point code.
+set(arch_callee_saved_registers r4 r5 r6 r7 r8 r9 r10 r11)

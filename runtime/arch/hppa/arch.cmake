@@ -26,3 +26,25 @@ set(arch_syscall_changed_registers r1 r31)
 # address the branch links, past its delay slot, where other processors
 # return to the next instruction.
 set(arch_syscall_return_offset 8)
+
+# The baseline and more of the ABI, from the PA-RISC 1.1 procedure calling
+# conventions (the 32-bit runtime architecture). PA-RISC 1.1 has none of the
+# PA-RISC 2.0 instructions (the vectored branch bve, doubleword loads,
+# stores, shifts and bit fields, the 64-bit conditions marked with a *, the
+# halfword arithmetic, the fused multiply-add, ordered loads). objdump shows
+# PA-RISC 1.1 instructions in PA-RISC 2.0's syntax (ble as be,l, extru as
+# extrw,u), and the 2.0 forms of b,l with a 22-bit displacement or a link
+# other than rp and r31 look like 1.1's bl: the rule names what is 2.0 alone.
+set(arch_baseline_excluded
+    "^(bve|ldd|std|ldda|stda|ldcd|shrpd|extrd|depdi?|mtsarcm|mfia|popbts|pushbts|pushnom|clrbts|hadd|hsub|havg|hshl|hshr|hshladd|hshradd|mixh|mixw|permh|fmpyfadd|fmpynfadd)([,[:space:]]|$)|^[a-z]+(,[a-z]+)*,[*]|^[a-z]+,o([[:space:]]|$)|^mfctl,w")
+# Where the stack grows upward, the caller's frame ends in 48 bytes below
+# its stack pointer for its callee: the 32-byte frame marker (where the
+# callee saves rp) and the words of its four register arguments.
+set(arch_stack_direction up)
+set(arch_minimum_frame 48)
+# bl leaves the return address in rp with the privilege level in its low
+# two bits.
+set(arch_return_address "$rp & ~3")
+# r3 to r18; fr12 to fr15 too, which the rule leaves to floating-point code.
+# dp (r27) is the program's global data pointer.
+set(arch_callee_saved_registers r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16 r17 r18)

@@ -9,3 +9,15 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 4)
 set(arch_syscall_instruction "^int[[:space:]]+[$]0x80$")
 set(arch_syscall_changed_registers)
+
+# The baseline and more of the ABI, from the i386 System V psABI. The
+# baseline, the i686 (Pentium Pro: CMOV, FCOMI, CMPXCHG8B), has no MMX, SSE
+# or later register, none of the instructions that came with them (fences,
+# non-temporal stores and prefetches, FISTTP...) and none of the later
+# integer ones (POPCNT, LZCNT, MOVBE, BMI...).
+set(arch_baseline_excluded
+    "%[xyz]?mm[0-9]|%k[0-7]|^v[a-z0-9]+[[:space:]].*%[xyz]mm|^vzero|^(emms|femms|movnti|prefetch[a-z0-9]*|[slm]fence|clflush[a-z]*|[ls]dmxcsr|popcnt|lzcnt|tzcnt|movbe|crc32|andn|bextr|blsi|blsmsk|blsr|bzhi|mulx|pdep|pext|rorx|sarx|shlx|shrx|adcx|adox|xsave[a-z0-9]*|xrstor[a-z0-9]*|xgetbv|rdrand|rdseed|fisttp|monitor|mwait)[bwlq]?([[:space:]]|$)")
+# The return address is pushed; the caller leaves no area of its own
+# beyond it.
+set(arch_return_address "*(unsigned int *)$sp")
+set(arch_callee_saved_registers ebx esi edi ebp)

@@ -12,3 +12,16 @@ set(arch_syscall_instruction "^trap[[:space:]]+#0$")
 # The kernel reloads d1-d5 and a0-a2 from the frame it saved on entry; its C
 # code preserves d6, d7 and a3-a6; rte restores the status register.
 set(arch_syscall_changed_registers)
+
+# The baseline and more of the ABI, from the System V ABI's Motorola 68000
+# processor supplement, as GCC has it. The 68020 with a 68881 has no
+# ColdFire-only instruction, none of the 68040's and 68060's (move16, the
+# floating-point forms that round to single or double) and no 68030 or later
+# MMU instruction. Its caller leaves its callee no save area beyond the
+# pushed return address.
+set(arch_baseline_excluded
+    "^(mov3q[a-z]*|mvs[bw]|mvz[bw]|sats[a-z]*|byterev[a-z]*|bitrev[a-z]*|ff1[a-z]*|rems[a-z]*|remu[a-z]*|mac[lw]?|msac[lw]?|movclr[a-z]*|tpf[a-z]*|wddata[a-z]*|move16|f[sd](move|add|sub|mul|div|abs|neg|sqrt)[a-z]*|cinv[a-z]*|cpush[a-z]*|plpa[a-z]*|lpstop|pflush[a-z]*|pmove[a-z]*|ptest[a-z]*)([[:space:]]|$)")
+set(arch_return_address "*(unsigned int *)$sp")
+# d2 to d7, a2 to a5 and fp (a6); fp2 to fp7 too, which the rule leaves to
+# floating-point code.
+set(arch_callee_saved_registers d2 d3 d4 d5 d6 d7 a2 a3 a4 a5 fp)

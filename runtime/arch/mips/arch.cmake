@@ -19,3 +19,21 @@ set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers at v1 t0 t1 t2 t3 t4 t5 t6 t7 t8 k0 k1 hi lo)
+
+# The baseline and more of the ABI, from the MIPS o32 ABI (the System V ABI's
+# MIPS processor supplement). MIPS32 Release 2 has no 64-bit instruction,
+# nothing of Release 6 and none of the DSP and MSA extensions. Release 6
+# codes anew instructions that earlier releases had, and objdump decodes by
+# the release that the ELF header names: R6 code in a file marked R2 shows
+# as R2 instructions, which no rule on the listing can tell (configuring
+# refuses an R6 compiler). The same three-operand mul is in both.
+set(arch_baseline_excluded
+    "^(d(add|addi|addiu|addu|sub|subu|sll|srl|sra|sllv|srlv|srav|sll32|srl32|sra32|mult|multu|div|divu|ext[mu]?|ins[mu]?|rotr|rotr32|rotrv|sbh|shd|clz|clo|negu?|li|la|abs)|ld|sd|lld|scd|ldl|ldr|sdl|sdr|lwu|bc|balc|bc1eqz|bc1nez|bc2eqz|bc2nez|beqc|bnec|bltc|bgec|bltuc|bgeuc|bgtc|blec|bgtuc|bleuc|beqzc|bnezc|blezc|bgezc|bgtzc|bltzc|beqzalc|bnezalc|blezalc|bgezalc|bgtzalc|bltzalc|bovc|bnvc|jic|jialc|addiupc|auipc|aluipc|lwpc|lwupc|ldpc|lsa|dlsa|aui|daui|dahi|dati|align|dalign|bitswap|dbitswap|seleqz|selnez|muh|muhu|mulu|mod|modu|dmuh|dmuhu|dmulu|dmod|dmodu|sigrie|crc32c?[bhwd]|ginv[it]|(sel|seleqz|selnez|rint|class|maddf|msubf|mina?|maxa?)[.][sd]|cmp[.][a-z]+[.][sd]|[a-z]+[.](qb|ph|qh|pw))([[:space:]]|$)|[$]w[0-9]+|[$]ac[1-3]")
+# The caller leaves its callee 16 bytes at the stack pointer, where the
+# callee may store its four register arguments.
+set(arch_minimum_frame 16)
+set(arch_return_address "$ra")
+# s0 to s7 and s8 (fp); f20 to f30 too, which the rule leaves to
+# floating-point code. gp reaches small data, a pointer fixed for the
+# program in this static code model.
+set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 s6 s7 s8)

@@ -19,3 +19,18 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers at v1 a6 a7 t0 t1 t2 t3 t8 k0 k1 hi lo)
+
+# The baseline and more of the ABI, from the MIPS n64 ABI (the n32/n64 ABI
+# supplement). MIPS64 Release 2 has nothing of Release 6 and none of the DSP
+# and MSA extensions. Release 6 codes anew instructions that earlier
+# releases had, and objdump decodes by the release that the ELF header
+# names: R6 code in a file marked R2 shows as R2 instructions, which no rule
+# on the listing can tell (configuring refuses an R6 compiler). An n64
+# caller leaves its callee no save area.
+set(arch_baseline_excluded
+    "^(bc|balc|bc1eqz|bc1nez|bc2eqz|bc2nez|beqc|bnec|bltc|bgec|bltuc|bgeuc|bgtc|blec|bgtuc|bleuc|beqzc|bnezc|blezc|bgezc|bgtzc|bltzc|beqzalc|bnezalc|blezalc|bgezalc|bgtzalc|bltzalc|bovc|bnvc|jic|jialc|addiupc|auipc|aluipc|lwpc|lwupc|ldpc|lsa|dlsa|aui|daui|dahi|dati|align|dalign|bitswap|dbitswap|seleqz|selnez|muh|muhu|mulu|mod|modu|dmuh|dmuhu|dmulu|dmod|dmodu|sigrie|crc32c?[bhwd]|ginv[it]|(sel|seleqz|selnez|rint|class|maddf|msubf|mina?|maxa?)[.][sd]|cmp[.][a-z]+[.][sd]|[a-z]+[.](qb|ph|qh|pw))([[:space:]]|$)|[$]w[0-9]+|[$]ac[1-3]")
+set(arch_return_address "$ra")
+# s0 to s7 and s8 (fp); f24 to f31 too, which the rule leaves to
+# floating-point code. gp, callee-saved in n64, reaches small data here, a
+# pointer fixed for the program in this static code model.
+set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 s6 s7 s8)

@@ -19,3 +19,17 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
 set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
+
+# The baseline and more of the ABI, from the System V ABI's PowerPC
+# processor supplement. objdump decodes for the instruction set that -M
+# names, and shows any other instruction as data: the common PowerPC set,
+# without AltiVec, isel, the 64-bit or the later POWER forms.
+set(arch_baseline_objdump_options -M ppc)
+set(arch_baseline_excluded "^[.]long([[:space:]]|$)")
+# The caller's frame ends in its back chain word and the word where the
+# callee saves its return address.
+set(arch_minimum_frame 8)
+set(arch_return_address "$lr")
+# r14 to r31; f14 to f31 and cr2 to cr4 too, which the rule leaves to code
+# that uses them. r2 and r13 are the thread and small data pointers.
+set(arch_callee_saved_registers r14 r15 r16 r17 r18 r19 r20 r21 r22 r23 r24 r25 r26 r27 r28 r29 r30 r31)

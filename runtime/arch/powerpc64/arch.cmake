@@ -29,3 +29,26 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
 set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
+
+# The baseline and more of the ABI, from the 64-bit PowerPC ELF ABI (ELFv1)
+# and the 64-bit ELF V2 ABI. objdump decodes for the processor that -M
+# names, and shows any other instruction as data: ppc64's POWER4 has
+# nothing of POWER5 and later (popcntb, isel, cmpb, the rounding,
+# decimal and VSX forms...) nor AltiVec; ppc64el's POWER8 nothing of POWER9
+# and later. The minimum frame: ELFv1's 48-byte header (back chain, CR, LR,
+# two reserved doublewords, TOC) and its 64-byte parameter save area for
+# the eight register arguments; ELFv2's 32-byte header (back chain, CR and a
+# reserved word, LR, TOC), which needs no parameter save area where the
+# callee has a prototype and takes its arguments in registers.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
+    set(arch_baseline_objdump_options -M power4)
+    set(arch_minimum_frame 112)
+else()
+    set(arch_baseline_objdump_options -M power8)
+    set(arch_minimum_frame 32)
+endif()
+set(arch_baseline_excluded "^[.]long([[:space:]]|$)")
+set(arch_return_address "$lr")
+# r14 to r31; f14 to f31, v20 to v31 and cr2 to cr4 too, which the rule
+# leaves to code that uses them. r2 is the TOC pointer, r13 the thread's.
+set(arch_callee_saved_registers r14 r15 r16 r17 r18 r19 r20 r21 r22 r23 r24 r25 r26 r27 r28 r29 r30 r31)

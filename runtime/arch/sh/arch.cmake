@@ -7,7 +7,26 @@ set(arch_stripped_budget 1024)
 # address in pr, not on the stack.
 set(arch_stack_alignment 4)
 set(arch_entry_stack_offset 0)
-set(arch_syscall_instruction "^trapa[[:space:]]+#31$")  # objdump shows the number in decimal
+# The kernel takes every trapa from 0x10 to 0x1f for a system call (and above
+# that for a debug trap); objdump shows the number in decimal.
+set(arch_syscall_instruction "^trapa[[:space:]]+#(1[6-9]|2[0-9]|3[01])$")
 # The kernel reloads r1-r15, pr, gbr, mach, macl and sr from the frame it
 # saved on entry.
 set(arch_syscall_changed_registers)
+
+# The baseline and more of the ABI, from GCC's SH ABI (the Renesas SH ABI as
+# GCC has it on Linux). The SH-4 has none of the SH-4A's instructions (the
+# load-linked and store-conditional pair, unaligned loads, icbi, prefi,
+# synco, fpchg, and fsrra and fsca, which objdump takes for the SH-4's),
+# none of the SH-2A's and no DSP instruction.
+set(arch_baseline_excluded
+    "^(movli[.]l|movco[.]l|movua[.]l|icbi|prefi|synco|fsrra|fsca|fpchg|movi20s?|clip[su][.][bw]|div[su]|mulr|jsr/n|rts/n|rtv/n|(bclr|bset|bld|bst|band|bandnot|bor|bornot|bxor|bldnot)([.]b)?|movml[.]l|movmu[.]l|movrt|nott|resbank|ldbank|stbank|movs[.][wl]|movx[.]w|movy[.]w|p(abs|add|addc|and|clr|cmp|copy|dec|dmsb|dmsbl|dsb|inc|lds|mulsc|neg|or|rnd|sha|shl|sts|sub|subc|swap|xor)|setrc|ldr[se]|repeat)([[:space:]]|$)")
+# The SH-4's erratum: the four cycles after trapa must touch neither cache
+# nor TLB, which five instructions that use registers alone take.
+set(arch_syscall_padding 5)
+set(arch_syscall_padding_instruction
+    "^(nop|(or|and|xor|mov|add|sub|tst|cmp/[a-z]+|not|neg|extu[.][bw]|exts[.][bw]|swap[.][bw]|shl[lr][0-9]*|sha[lr]|rot[lr])[[:space:]]+(#-?[0-9]+,)?r[0-9]+(,r[0-9]+)?)$")
+set(arch_return_address "$pr")
+# r8 to r14 (fp); fr12 to fr15 too, which the rule leaves to
+# floating-point code.
+set(arch_callee_saved_registers r8 r9 r10 r11 r12 r13 r14)

@@ -1,7 +1,11 @@
 // 64-bit SPARC: trap 0x6d with the number in g1, arguments in o0 to o4, the
 // result in o0. The kernel reports failure not by the value but by setting
 // the carry flag of both icc and xcc, with a positive errno in o0; each call
-// turns that into the negative value shared code expects.
+// turns that into the negative value shared code expects. It tests xcc, the
+// 64-bit condition codes: qemu-user sets the carry there alone, so code that
+// tested icc would be right on the kernel but take every failure under the
+// emulator for a success, and the tests that give the program failures
+// would no longer reach the code that handles them.
 //
 // On the way back the kernel stores the result in o0 and gives back every
 // other register, with two exceptions: when a failed call meets a pending

@@ -13,3 +13,16 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 8)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers rcx r11)
+
+# The baseline and more of the ABI, from the System V AMD64 psABI. The
+# baseline, x86-64 with SSE2, has no AVX register or VEX-coded form, none of
+# the SSE3, SSSE3, SSE4.1 and 4.2 instructions and none of the other
+# instructions of x86-64-v2 and later (POPCNT, LZCNT, MOVBE, BMI, ADX, XSAVE,
+# CMPXCHG16B, LAHF in 64-bit mode...). objdump cannot tell SSE4.1's pextrw
+# to memory from SSE2's to a register by its mnemonic; the rule leaves it.
+set(arch_baseline_excluded
+    "%[yz]mm|%k[0-7]|^v[a-z0-9]+[[:space:]].*%xmm|^vzero|^(popcnt|lzcnt|tzcnt|movbe|crc32|andn|bextr|blsi|blsmsk|blsr|bzhi|mulx|pdep|pext|rorx|sarx|shlx|shrx|adcx|adox|cmpxchg16b|lahf|sahf|prefetchw|xsave[a-z0-9]*|xrstor[a-z0-9]*|xgetbv|rdrand|rdseed|fisttp|monitor|mwait|addsubp[sd]|haddp[sd]|hsubp[sd]|lddqu|movddup|movs[hl]dup|pabs[bwd]|palignr|phadd[a-z]*|phsub[a-z]*|pmaddubsw|pmulhrsw|pshufb|psign[bwd]|blendv?p[sd]|dpp[sd]|extractps|insertps|movntdqa|mpsadbw|packusdw|pblendvb|pblendw|pcmpeqq|pextr[bdq]|phminposuw|pinsr[bdq]|pmax(sb|sd|ud|uw)|pmin(sb|sd|ud|uw)|pmov[sz]x[a-z]+|pmuldq|pmulld|ptest|round[ps][sd]|pcmp[ei]str[im]|pcmpgtq|aes[a-z]*|pclmul[a-z]*|sha(1|256)[a-z0-9]*)[bwlq]?([[:space:]]|$)")
+# The return address is pushed; the caller leaves no area of its own
+# beyond it (the red zone below the stack pointer is the callee's).
+set(arch_return_address "*(unsigned long *)$sp")
+set(arch_callee_saved_registers rbx rbp r12 r13 r14 r15)

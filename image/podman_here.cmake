@@ -1,0 +1,28 @@
+# Stops the image's build at once, before any platform's program is built,
+# where podman cannot build it: without its tools, or as a user where podman
+# cannot run rootless (no user namespaces, say), with the command to use.
+#   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSTORE_DIR=... -P podman_here.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(tool podman buildah jq)
+    find_program(${tool}_found ${tool})
+    if(NOT ${tool}_found)
+        message(FATAL_ERROR "building the image needs ${tool} (Debian package ${tool})")
+    endif()
+endforeach()
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+    return()
+endif()
+# Rootless podman maps the user to root in a user namespace of its own: the
+# kernel must allow one, and newuidmap (Debian package uidmap) fill it.
+execute_process(COMMAND bash "${SOURCE_DIR}/image/store.sh" "${STORE_DIR}" podman unshare true
+                OUTPUT_QUIET ERROR_VARIABLE errors RESULT_VARIABLE failed)
+execute_process(COMMAND bash "${SOURCE_DIR}/image/store.sh" "${STORE_DIR}" remove)
+if(failed)
+    string(REGEX MATCHALL "[^\n]*(Error|error|denied|not permitted)[^\n]*" why "${errors}")
+    list(JOIN why "\n  " why)
+    file(RELATIVE_PATH build "${SOURCE_DIR}" "${BUILD_DIR}")
+    message(FATAL_ERROR "podman cannot build the image without root here:\n  ${why}\n"
+                        "Build it as root, which gives every file it writes under build/ back to you:\n"
+                        "  sudo cmake --build ${build} --target image")
+endif()
