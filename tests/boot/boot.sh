@@ -35,6 +35,7 @@ if ! command -v "${qemu[0]}" >/dev/null; then
     esac
     unavailable "${qemu[0]} is not installed (Debian package $debian)"
 fi
+[ -f "$initramfs" ] || unavailable "$initramfs was not built (it needs cpio, Debian package cpio)"
 kernel=$(bash "$here/fetch_kernel.sh" "$cache" "$architecture" "$package" 2>"$log.fetch") ||
     unavailable "$(cat "$log.fetch")"
 echo "kernel: $(cat "$(dirname "$kernel")/package") from $cache"

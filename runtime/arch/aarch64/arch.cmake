@@ -9,3 +9,12 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+#0x0$")
 set(arch_syscall_changed_registers)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# The 16K-page kernel needs a processor that has that granule: qemu's max.
+set(arch_boot_kernels
+    "6.1-arm64 arm64 linux-image-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
+    "6.12-arm64 arm64 linux-image-6.12-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
+    "6.12-arm64-16k arm64 linux-image-6.12-arm64-16k ttyAMA0 qemu-system-aarch64 -M virt -cpu max")

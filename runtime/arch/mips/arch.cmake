@@ -19,3 +19,14 @@ set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers at v1 t0 t1 t2 t3 t4 t5 t6 t7 t8 k0 k1 hi lo)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian mipsel has Debian 12 kernels; its programs run on
+# mips64el's kernel too, as o32 processes.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-4kc-malta mipsel linux-image-4kc-malta ttyS0 qemu-system-mipsel -M malta -cpu 24Kf"
+        "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+endif()

@@ -18,3 +18,12 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers at v1 a6 a7 t0 t1 t2 t3 t8 k0 k1 hi lo)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian mips64el has Debian 12 kernels.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+endif()

@@ -28,3 +28,14 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
 set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian ppc64el has Debian 12 kernels.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-powerpc64le ppc64el linux-image-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
+        "6.12-powerpc64le ppc64el linux-image-6.12-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
+        "6.12-powerpc64le-64k ppc64el linux-image-6.12-powerpc64le-64k hvc0 qemu-system-ppc64 -M pseries -cpu power8")
+endif()

@@ -9,3 +9,10 @@ set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+0$")
 set(arch_syscall_changed_registers)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# qemu's emulation refuses the z196 model it would take by default: max.
+set(arch_boot_kernels
+    "6.1-s390x s390x linux-image-s390x ttysclp0 qemu-system-s390x -M s390-ccw-virtio -cpu max")

@@ -13,3 +13,10 @@ set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 8)
 set(arch_syscall_instruction "^syscall$")
 set(arch_syscall_changed_registers rcx r11)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+set(arch_boot_kernels
+    "6.1-amd64 amd64 linux-image-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64"
+    "6.12-amd64 amd64 linux-image-6.12-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64")
