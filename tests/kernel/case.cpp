@@ -1,0 +1,28 @@
+#include "case.h"
+
+#include <string.h>
+
+#include <cerrno>
+
+void fail(const std::string& reason)
+{
+    throw Failure{reason};
+}
+
+void skip(const std::string& reason)
+{
+    throw Skipped{reason};
+}
+
+std::string error_name(int error)
+{
+    const char* name = strerrorname_np(error);
+    return (name ? std::string(name) : "errno " + std::to_string(error)) + " (" + strerror(error) + ")";
+}
+
+long checked(long result, const char* call)
+{
+    if (result == -1)
+        fail(std::string(call) + " failed: " + error_name(errno));
+    return result;
+}
