@@ -33,8 +33,11 @@ fail() {
 apt-get -q "${apt[@]}" update >"$state/update.log" 2>&1 ||
     fail "apt-get update failed ($(tail -1 "$state/update.log"))"
 image=$(apt-cache "${apt[@]}" depends "$package" 2>/dev/null |
-        sed -n 's/^  Depends: \(linux-image-[^ ]*\)$/\1/p' | head -1)
-[ -n "$image" ] || fail "the package lists name no image that $package depends on"
+        sed -n 's/^  Depends: \(linux-image-[^ ]*\)$/\1/p' | head -1) || true
+# apt-get update ends well when it could not reach the archive: then the
+# lists are empty, and its warning says why.
+[ -n "$image" ] || fail "the package lists name no image that $package depends on" \
+    "$(grep -E '^(W|E): ' "$state/update.log" | head -1)"
 
 work=$(mktemp -d "$cache/$architecture/fetch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
