@@ -13,15 +13,16 @@ cache=$1 architecture=$2 package=$3
 kernel_dir=$cache/$architecture/$package
 mkdir -p "$cache/$architecture"
 
-# One fetch at a time per architecture: parallel tests share its apt state.
-exec 9>"$cache/$architecture/lock"
+# One fetch at a time per kernel, which parallel tests share; kernels of one
+# architecture are fetched side by side, each with an apt state of its own.
+exec 9>"$kernel_dir.lock"
 flock 9
 if [ -f "$kernel_dir/kernel" ]; then
     echo "$kernel_dir/kernel"
     exit 0
 fi
 
-state=$cache/$architecture/apt
+state=$kernel_dir.apt
 mkdir -p "$state/lists/partial" "$state/cache/archives/partial"
 apt=(-o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache"
      -o "APT::Architecture=$architecture" -o "APT::Architectures::=$architecture"
