@@ -15,7 +15,8 @@
 
 namespace {
 
-// In the case's process: its verdict as a letter and the text.
+// In the case's process: its verdict as a letter and the text, ended by a
+// NUL, since a process the case started may still hold the pipe open.
 [[noreturn]] void run_and_report(const Case& c, const Setting& setting, int report)
 {
     std::string verdict;
@@ -28,6 +29,7 @@ namespace {
     } catch (const std::exception& error) {
         verdict = std::string("F") + "unexpected exception: " + error.what();
     }
+    verdict.push_back('\0');
     for (size_t at = 0; at < verdict.size();) {
         const ssize_t written = write(report, verdict.data() + at, verdict.size() - at);
         if (written < 0 && errno == EINTR)
@@ -84,7 +86,8 @@ Verdict run_case(const Case& c, const Setting& setting, int deadline_seconds)
     bool timed_out = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadline_seconds);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;
@@ -100,7 +103,11 @@ Verdict run_case(const Case& c, const Setting& setting, int deadline_seconds)
         if (got <= 0)
             break;
         verdict.append(buffer, static_cast<size_t>(got));
+        if (verdict.find('\0') != std::string::npos)
+            break;
     }
+    const bool complete = verdict.find('\0') != std::string::npos;
+    verdict = verdict.substr(0, verdict.find('\0'));
 
     int status = 0;
     pid_t ended = 0;
@@ -115,7 +122,7 @@ Verdict run_case(const Case& c, const Setting& setting, int deadline_seconds)
 
     if (timed_out)
         return {Verdict::failed, "timed out after " + std::to_string(deadline_seconds) + " s"};
-    if (verdict.empty()) {
+    if (!complete || verdict.empty()) {
         if (ended == pid && WIFSIGNALED(status))
             return {Verdict::failed, "the case's process was killed by " + signal_name(WTERMSIG(status))};
         return {Verdict::failed, "the case's process ended without a verdict"};

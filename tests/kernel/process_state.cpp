@@ -26,11 +26,13 @@ std::string read_proc_file(pid_t pid, const char* name)
 }
 
 // The poll family, whichever the program, its C library or an emulator uses
-// for the wait.
+// for the wait, and the kernel's restart of a wait with a time-out that a
+// stop interrupted.
 const std::set<std::string>& poll_calls()
 {
     static const std::set<std::string> calls{
         std::to_string(SYS_ppoll),
+        std::to_string(SYS_restart_syscall),
 #ifdef SYS_ppoll_time64
         std::to_string(SYS_ppoll_time64),
 #endif

@@ -57,8 +57,8 @@ std::string system_calls_are_write_and_exit_group(const Setting& setting)
     std::vector<int> signals;
     int signal_to_deliver = 0;
     for (;;) {
-        checked(ptrace(PTRACE_SYSCALL, hello.pid(), nullptr, reinterpret_cast<void*>(static_cast<long>(signal_to_deliver))),
-                "ptrace PTRACE_SYSCALL");
+        const long delivered = signal_to_deliver;
+        checked(ptrace(PTRACE_SYSCALL, hello.pid(), nullptr, reinterpret_cast<void*>(delivered)), "ptrace PTRACE_SYSCALL");
         signal_to_deliver = 0;
         status = hello.next_status(setting.deadline_seconds);
         if (hello.ended())

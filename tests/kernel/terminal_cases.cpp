@@ -74,6 +74,10 @@ std::string hung_up_pty_exits_1(const Setting& setting) // EIO
 {
     Terminal terminal = open_terminal();
     terminal.master.reset();
+    // Linux hangs the replica up when the master closes; a kernel that
+    // does not (gVisor takes such a write) gives the program no EIO.
+    if (write(terminal.replica.get(), "\n", 1) == 1)
+        skip("this kernel does not hang a pseudo-terminal up when its master closes: a write to it succeeds");
     HelloProcess hello(setting, terminal.replica.get());
     expect_exit(hello.finish(), 1);
     return {};

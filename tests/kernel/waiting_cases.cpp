@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <time.h>
 
 #include <string>
@@ -18,7 +19,8 @@ namespace {
 
 void pause_seconds(double seconds)
 {
-    const timespec pause{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
+    const auto whole = static_cast<time_t>(seconds);
+    const timespec pause{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
     nanosleep(&pause, nullptr);
 }
 
@@ -47,7 +49,7 @@ std::string full_pipe_drained_later(const Setting& setting)
     const std::string received = read_to_end(output.read.get(), setting.deadline_seconds);
     expect_exit(hello.finish(), 0);
     expect_filler_then_line(received, filler);
-    return {};
+    return "the pipe was full at " + std::to_string(filler) + " bytes";
 }
 
 // Stopped and continued while the pipe is still full, it goes back to its
@@ -90,6 +92,13 @@ std::string stopped_and_continued_while_waiting(const Setting& setting)
 // it earlier must not make it spin.
 constexpr double cpu_bound_seconds = 0.05;
 
+std::string cpu_time(double seconds)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.3f s", seconds);
+    return text;
+}
+
 std::string room_for_fewer_bytes_than_the_line(const Setting& setting)
 {
     Pipe output = make_pipe(O_NONBLOCK);
@@ -111,9 +120,9 @@ std::string room_for_fewer_bytes_than_the_line(const Setting& setting)
     expect_exit(ending, 0);
     expect_filler_then_line(received, filler);
     require(ending.cpu_seconds <= cpu_bound_seconds,
-            "hello used " + std::to_string(ending.cpu_seconds) +
-                " s of processor time while its output had room for fewer than 14 bytes for 0.5 s");
-    return {};
+            "hello used " + cpu_time(ending.cpu_seconds) +
+                " of processor time while its output had room for fewer than 14 bytes for 0.5 s");
+    return cpu_time(ending.cpu_seconds) + " of processor time";
 }
 
 } // namespace
