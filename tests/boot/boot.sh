@@ -36,8 +36,13 @@ if ! command -v "${qemu[0]}" >/dev/null; then
     unavailable "${qemu[0]} is not installed (Debian package $debian)"
 fi
 [ -f "$initramfs" ] || unavailable "$initramfs was not built (it needs cpio, Debian package cpio)"
-kernel=$(bash "$here/fetch_kernel.sh" "$cache" "$architecture" "$package" 2>"$log.fetch") ||
-    unavailable "$(cat "$log.fetch")"
+# A fetch that hangs on the network gives up long before ctest's deadline.
+kernel=$(timeout 150 bash "$here/fetch_kernel.sh" "$cache" "$architecture" "$package" 2>"$log.fetch")
+case $? in
+    0) ;;
+    124) unavailable "fetching $package for $architecture had not ended after 150 s" ;;
+    *) unavailable "$(cat "$log.fetch")" ;;
+esac
 echo "kernel: $(cat "$(dirname "$kernel")/package") from $cache"
 
 # Neither the machine's network nor its display; the kernel's panic when init
