@@ -1,6 +1,7 @@
 #include "process_state.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,6 +57,21 @@ char process_state(pid_t pid)
     const std::string stat = read_proc_file(pid, "stat");
     const size_t after_name = stat.rfind(')');
     return after_name != std::string::npos && after_name + 2 < stat.size() ? stat[after_name + 2] : '?';
+}
+
+double cpu_seconds_so_far(pid_t pid)
+{
+    const std::string stat = read_proc_file(pid, "stat");
+    const size_t after_name = stat.rfind(')');
+    if (after_name == std::string::npos)
+        return -1;
+    // After the name: state (field 3) ... utime (14), stime (15).
+    unsigned long long user = 0, system = 0;
+    if (sscanf(stat.c_str() + after_name + 1, " %*c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu %llu", &user,
+               &system) != 2)
+        return -1;
+    const long per_second = sysconf(_SC_CLK_TCK);
+    return per_second > 0 ? static_cast<double>(user + system) / static_cast<double>(per_second) : -1;
 }
 
 std::string blocked_in(pid_t pid)

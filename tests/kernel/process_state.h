@@ -14,6 +14,9 @@ char process_state(pid_t pid);
 // The first field of /proc/PID/syscall: the number of the system call it is
 // blocked in, "running", or "" where the kernel has no such file (gVisor).
 std::string blocked_in(pid_t pid);
+// The processor time it has used so far, user and system, from
+// /proc/PID/stat (in clock ticks, 10 ms on most kernels); -1 when unknown.
+double cpu_seconds_so_far(pid_t pid);
 // "state S, in system call 7", for a failure message.
 std::string describe_process(pid_t pid);
 

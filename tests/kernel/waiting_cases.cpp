@@ -106,6 +106,9 @@ std::string room_for_fewer_bytes_than_the_line(const Setting& setting)
     HelloProcess hello(setting, output.write.get());
     output.write.reset();
     await_waiting(hello, setting.deadline_seconds);
+    // Counted over the wait alone: the exec and start-up before it take a
+    // good part of the bound on a slow emulated processor.
+    const double cpu_before = cpu_seconds_so_far(hello.pid());
 
     std::string received;
     for (size_t room = 1; room < greeting.size(); ++room) {
@@ -114,15 +117,19 @@ std::string room_for_fewer_bytes_than_the_line(const Setting& setting)
         const char state = process_state(hello.pid());
         require(state != 'Z' && state != '?', "hello ended with room for only " + std::to_string(room) + " bytes");
     }
+    const double cpu_after = cpu_seconds_so_far(hello.pid());
+    require(cpu_before >= 0 && cpu_after >= 0, "cannot read hello's processor time from /proc/PID/stat");
+    const double cpu_in_wait = cpu_after - cpu_before;
     set_nonblocking(output.read.get(), false);
     received += read_to_end(output.read.get(), setting.deadline_seconds);
     const Ending ending = hello.finish();
     expect_exit(ending, 0);
     expect_filler_then_line(received, filler);
-    require(ending.cpu_seconds <= cpu_bound_seconds,
-            "hello used " + cpu_time(ending.cpu_seconds) +
+    require(cpu_in_wait <= cpu_bound_seconds,
+            "hello used " + cpu_time(cpu_in_wait) +
                 " of processor time while its output had room for fewer than 14 bytes for 0.5 s");
-    return cpu_time(ending.cpu_seconds) + " of processor time";
+    return cpu_time(cpu_in_wait) + " of processor time over the 0.5 s wait, " + cpu_time(ending.cpu_seconds) +
+           " in all";
 }
 
 } // namespace
