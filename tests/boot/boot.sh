@@ -58,6 +58,8 @@ seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a 
 tr -d '\r' <"$log" >"$log.lines"
 # What user space wrote, without the kernel's messages: a message (a whole
 # line, stamped with the time) can land inside a line that init is writing.
+# Init's first line may then follow the firmware's output, which does not
+# end its line: init's lines are found at the end of a line.
 perl -0777 -pe 's/\[ *[0-9]+\.[0-9]+\] [^\n]*\n//g' "$log.lines" >"$log.user"
 echo "booted and ended in $seconds s (console: $log)"
 
@@ -74,13 +76,13 @@ if [ "$mode" = hello ]; then
        ! grep -q 'Attempted to kill init! exitcode=0x00000000' "$log.lines"; then
         failures+=("init's exit status was not 0: $(grep -o 'exitcode=0x[0-9a-f]*' "$log.lines" | head -1)")
     fi
-    if grep -qx 'Hello, World!' "$log.user"; then
+    if grep -q 'Hello, World!$' "$log.user"; then
         echo "the console showed the line"
     elif [ "$expect" != exit-only ]; then
         failures+=("the console never showed the line")
     fi
 else
-    results=$(grep -E '^(ok|FAIL|skip) ' "$log.user")
+    results=$(grep -oE '(ok|FAIL|skip) [A-Za-z0-9_]+(:.*)?$' "$log.user")
     if [ -z "$results" ]; then
         failures+=("the boot never reached the driver")
     else
@@ -93,7 +95,7 @@ else
         while read -r line; do
             failures+=("$line")
         done < <(grep -E '^FAIL ' <<<"$results")
-        grep -E '^kernel_cases: ' "$log.user" ||
+        grep -oE 'kernel_cases: [0-9]+ passed.*$' "$log.user" ||
             failures+=("the driver never closed with its summary")
         echo "$(grep -c '^ok ' <<<"$results") cases held"
     fi
