@@ -24,3 +24,12 @@ set(arch_return_address "$x30")
 # x19 to x28, and x29, the frame pointer; d8 to d15 too, which the rule
 # leaves to floating-point code.
 set(arch_callee_saved_registers x19 x20 x21 x22 x23 x24 x25 x26 x27 x28 x29)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# The 16K-page kernel needs a processor that has that granule: qemu's max.
+set(arch_boot_kernels
+    "6.1-arm64 arm64 linux-image-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
+    "6.12-arm64 arm64 linux-image-6.12-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
+    "6.12-arm64-16k arm64 linux-image-6.12-arm64-16k ttyAMA0 qemu-system-aarch64 -M virt -cpu max")

@@ -34,3 +34,18 @@ set(arch_return_address "$lr")
 # r4 to r11 (r9 too: Linux keeps it as a variable register); s16 to s31
 # too, which the rule leaves to floating-point code.
 set(arch_callee_saved_registers r4 r5 r6 r7 r8 r9 r10 r11)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# armhf's and armel's programs both run on armhf's armmp kernel, and on
+# arm64's as 32-bit processes. 6.12's armmp prints its messages on the
+# console late enough that the panic which init's exit causes can cut off the
+# line before it shows: there the booted program is judged by its exit status
+# alone.
+set(arch_boot_kernels
+    "6.1-armmp armhf linux-image-armmp ttyAMA0 qemu-system-arm -M virt -cpu cortex-a15"
+    "6.12-armmp armhf linux-image-6.12-armmp ttyAMA0 qemu-system-arm -M virt -cpu cortex-a15"
+    "6.1-arm64 arm64 linux-image-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
+    "6.12-arm64 arm64 linux-image-6.12-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57")
+set(arch_boot_console_races_panic 6.12-armmp)

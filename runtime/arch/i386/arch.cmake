@@ -21,3 +21,12 @@ set(arch_baseline_excluded
 # beyond it.
 set(arch_return_address "*(unsigned int *)$sp")
 set(arch_callee_saved_registers ebx esi edi ebp)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# The program runs on amd64's kernels too, as a 32-bit process.
+set(arch_boot_kernels
+    "6.1-686 i386 linux-image-686 ttyS0 qemu-system-i386 -M pc -cpu qemu32"
+    "6.1-amd64 amd64 linux-image-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64"
+    "6.12-amd64 amd64 linux-image-6.12-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64")

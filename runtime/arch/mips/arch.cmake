@@ -37,3 +37,14 @@ set(arch_return_address "$ra")
 # floating-point code. gp reaches small data, a pointer fixed for the
 # program in this static code model.
 set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 s6 s7 s8)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian mipsel has Debian 12 kernels; its programs run on
+# mips64el's kernel too, as o32 processes.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-4kc-malta mipsel linux-image-4kc-malta ttyS0 qemu-system-mipsel -M malta -cpu 24Kf"
+        "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+endif()

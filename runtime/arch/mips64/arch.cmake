@@ -34,3 +34,12 @@ set(arch_return_address "$ra")
 # floating-point code. gp, callee-saved in n64, reaches small data here, a
 # pointer fixed for the program in this static code model.
 set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 s6 s7 s8)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian mips64el has Debian 12 kernels.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+endif()

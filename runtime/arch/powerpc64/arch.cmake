@@ -52,3 +52,14 @@ set(arch_return_address "$lr")
 # r14 to r31; f14 to f31, v20 to v31 and cr2 to cr4 too, which the rule
 # leaves to code that uses them. r2 is the TOC pointer, r13 the thread's.
 set(arch_callee_saved_registers r14 r15 r16 r17 r18 r19 r20 r21 r22 r23 r24 r25 r26 r27 r28 r29 r30 r31)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# Only the little-endian ppc64el has Debian 12 kernels.
+if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    set(arch_boot_kernels
+        "6.1-powerpc64le ppc64el linux-image-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
+        "6.12-powerpc64le ppc64el linux-image-6.12-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
+        "6.12-powerpc64le-64k ppc64el linux-image-6.12-powerpc64le-64k hvc0 qemu-system-ppc64 -M pseries -cpu power8")
+endif()

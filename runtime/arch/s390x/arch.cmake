@@ -25,3 +25,10 @@ set(arch_minimum_frame 160)
 set(arch_return_address "$r14")
 # r6 to r13; f8 to f15 too, which the rule leaves to floating-point code.
 set(arch_callee_saved_registers r6 r7 r8 r9 r10 r11 r12 r13)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+# qemu's emulation refuses the z196 model it would take by default: max.
+set(arch_boot_kernels
+    "6.1-s390x s390x linux-image-s390x ttysclp0 qemu-system-s390x -M s390-ccw-virtio -cpu max")

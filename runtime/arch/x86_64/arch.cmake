@@ -26,3 +26,10 @@ set(arch_baseline_excluded
 # beyond it (the red zone below the stack pointer is the callee's).
 set(arch_return_address "*(unsigned long *)$sp")
 set(arch_callee_saved_registers rbx rbp r12 r13 r14 r15)
+
+# Booting Debian 12's own kernels (tests/boot): each kernel this build boots
+# on under qemu-system, as its name, the Debian architecture and meta package
+# it comes in, its console, then the system emulator, machine and processor.
+set(arch_boot_kernels
+    "6.1-amd64 amd64 linux-image-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64"
+    "6.12-amd64 amd64 linux-image-6.12-amd64 ttyS0 qemu-system-x86_64 -M pc -cpu qemu64")
