@@ -109,11 +109,13 @@ protected:
         const auto seen = reported(printed, std::regex("stack pointer at main: 0x([0-9a-f]+)"));
         ASSERT_EQ(seen.size(), 1u) << "main entered " << seen.size() << " times; gdb printed:\n" << printed;
         at_main = std::stoul(seen[0], nullptr, 16);
+        at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
     }
 
     std::string printed;
     unsigned long at_entry = 0;
     unsigned long at_main = 0;
+    unsigned long at_call = 0;  // the stack pointer's value at main's call
 };
 
 // main is a function like any other, and compiled code may assume the ABI's
@@ -125,7 +127,6 @@ TEST_P(stack_at_main, is_aligned_as_the_abi_requires_at_a_call)
     if (HasFatalFailure())
         return;
     const target& program = under_test();
-    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
     EXPECT_EQ(at_call % static_cast<unsigned long>(program.stack_alignment), 0u)
         << "stack pointer 0x" << std::hex << at_main << std::dec << " at main's entry, "
         << program.entry_stack_offset << " added for its value at the call: not a multiple of "
@@ -143,7 +144,6 @@ TEST_P(stack_at_main, leaves_main_the_frame_the_abi_requires)
     if (HasFatalFailure())
         return;
     const target& program = under_test();
-    const unsigned long at_call = at_main + static_cast<unsigned long>(program.entry_stack_offset);
     const unsigned long handed_over = at_entry + static_cast<unsigned long>(program.stack_bias);
     const unsigned long frame = static_cast<unsigned long>(program.minimum_frame);
     const unsigned long reaches = program.stack_grows_up ? at_call - frame : at_call + frame;
