@@ -24,6 +24,20 @@ void pause_seconds(double seconds)
     nanosleep(&pause, nullptr);
 }
 
+// hello started on a non-blocking pipe filled until it takes no more, and
+// asleep in its wait; the test holds the reading end alone.
+struct WaitingOnFullPipe {
+    explicit WaitingOnFullPipe(const Setting& setting)
+        : output(make_pipe(O_NONBLOCK)), filler(fill(output.write.get())), hello(setting, output.write.get())
+    {
+        output.write.reset();
+        await_waiting(hello, setting.deadline_seconds);
+    }
+    Pipe output;
+    size_t filler;
+    HelloProcess hello;
+};
+
 // The filler first, then the line, whole: nothing lost, nothing mixed.
 void expect_filler_then_line(const std::string& received, size_t filler)
 {
@@ -38,11 +52,10 @@ void expect_filler_then_line(const std::string& received, size_t filler)
 
 std::string full_pipe_drained_later(const Setting& setting)
 {
-    Pipe output = make_pipe(O_NONBLOCK);
-    const size_t filler = fill(output.write.get());
-    HelloProcess hello(setting, output.write.get());
-    output.write.reset();
-    await_waiting(hello, setting.deadline_seconds);
+    WaitingOnFullPipe waiting(setting);
+    Pipe& output = waiting.output;
+    const size_t filler = waiting.filler;
+    HelloProcess& hello = waiting.hello;
     pause_seconds(0.2);
     require(process_state(hello.pid()) == 'S', "hello left its wait with no room: " + describe_process(hello.pid()));
     set_nonblocking(output.read.get(), false);
@@ -57,11 +70,10 @@ std::string full_pipe_drained_later(const Setting& setting)
 // it is continued, then the line.
 std::string stopped_and_continued_while_waiting(const Setting& setting)
 {
-    Pipe output = make_pipe(O_NONBLOCK);
-    const size_t filler = fill(output.write.get());
-    HelloProcess hello(setting, output.write.get());
-    output.write.reset();
-    await_waiting(hello, setting.deadline_seconds);
+    WaitingOnFullPipe waiting(setting);
+    Pipe& output = waiting.output;
+    const size_t filler = waiting.filler;
+    HelloProcess& hello = waiting.hello;
 
     checked(kill(hello.pid(), SIGSTOP), "kill SIGSTOP");
     await_stopped(hello, setting.deadline_seconds);
@@ -101,11 +113,10 @@ std::string cpu_time(double seconds)
 
 std::string room_for_fewer_bytes_than_the_line(const Setting& setting)
 {
-    Pipe output = make_pipe(O_NONBLOCK);
-    const size_t filler = fill(output.write.get());
-    HelloProcess hello(setting, output.write.get());
-    output.write.reset();
-    await_waiting(hello, setting.deadline_seconds);
+    WaitingOnFullPipe waiting(setting);
+    Pipe& output = waiting.output;
+    const size_t filler = waiting.filler;
+    HelloProcess& hello = waiting.hello;
     // Counted over the wait alone: the exec and start-up before it take a
     // good part of the bound on a slow emulated processor.
     const double cpu_before = cpu_seconds_so_far(hello.pid());
