@@ -61,11 +61,13 @@ bundle() {
 }
 
 # Runs sandbox NAME to its end, or for at most SECONDS; its exit status is its
-# process's (128 + the signal that killed it).
+# process's (128 + the signal that killed it). The bundles set no limits, so
+# no cgroups: runsc would make one named after each container in every
+# hierarchy of the machine, and leave them there.
 sandbox() {
     timeout --kill-after=5 "$2" \
         runsc --root "$work/state" --log "$work/$1/runsc.log" --network=none --platform=ptrace \
-        run --bundle "$work/$1" "$1"
+        --ignore-cgroups run --bundle "$work/$1" "$1"
 }
 
 failures=0
