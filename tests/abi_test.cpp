@@ -198,7 +198,30 @@ protected:
             GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
                             "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
     }
+
+    // Runs the program under the session with the row's answers; a run that
+    // cannot be made fails the test, with what gdb printed.
+    void run_under(debug_session& session, traced_run& run)
+    {
+        try {
+            run = run_traced(launch{.argv = session.command(), .program = session.command().front()},
+                             GetParam().answers);
+        } catch (const std::exception& error) {
+            FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
+        }
+    }
 };
+
+// The gdb command that prints the registers: gdb takes a name that is no
+// register for a variable of its own, so each must be a register of the
+// processor, or gdb stops before the run.
+std::string info_registers(const std::vector<std::string>& names)
+{
+    std::string command = "info registers";
+    for (const std::string& name : names)
+        command += ' ' + name;
+    return command;
+}
 
 // The gdb command that sets a register to a value of its own: distinct for
 // each, and not zero in its low 32 bits either.
@@ -227,25 +250,16 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     for (unsigned long at : returns)
         stops.push_back({at, overwrite});
 
-    // gdb takes a name that is no register for a variable of its own: each
-    // must be a register of the processor, or gdb stops before the run.
     std::vector<std::string> first;
-    if (!program.syscall_changed_registers.empty()) {
-        std::ostringstream registers;
-        registers << "info registers";
-        for (const std::string& name : program.syscall_changed_registers)
-            registers << ' ' << name;
-        first.push_back(registers.str());
-    }
+    if (!program.syscall_changed_registers.empty())
+        first.push_back(info_registers(program.syscall_changed_registers));
 
     const contract_case& row = GetParam();
     debug_session session(program, stops, first);
     traced_run run;
-    try {
-        run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
-    } catch (const std::exception& error) {
-        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
-    }
+    run_under(session, run);
+    if (HasFatalFailure())
+        return;
     const std::string printed = session.finish();
 
     std::ostringstream described;
@@ -306,19 +320,13 @@ TEST_P(callee_saved, registers_come_back_from_main_as_they_were)
     std::vector<stop> stops;
     for (unsigned long entry : entries)
         stops.push_back({entry, at_entry});
-    std::ostringstream check;
-    check << "info registers";
-    for (const std::string& name : registers)
-        check << ' ' << name;
 
     const contract_case& row = GetParam();
-    debug_session session(program, stops, {check.str()}, at_return);
+    debug_session session(program, stops, {info_registers(registers)}, at_return);
     traced_run run;
-    try {
-        run = run_traced(launch{.argv = session.command(), .program = session.command().front()}, row.answers);
-    } catch (const std::exception& error) {
-        FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
-    }
+    run_under(session, run);
+    if (HasFatalFailure())
+        return;
     const std::string printed = session.finish();
 
     EXPECT_EQ(run.result.exit_code, row.exit_code) << printed;
