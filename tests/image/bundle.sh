@@ -11,12 +11,7 @@ source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/runtimes.sh"
 
 if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
-    for tool in crun skopeo umoci jq unshare; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian packages crun, skopeo, umoci, jq, util-linux)"
-            exit 77
-        fi
-    done
+    skip_unless_tools "crun, skopeo, umoci, jq, util-linux" crun skopeo umoci jq unshare
     if [ "$(id -u)" -ne 0 ]; then
         echo "skipped: crun runs the bundle as root, and this run is not root"
         exit 77

@@ -1,18 +1,25 @@
 # Shared by the image tests: where the image cannot be built or run here,
 # skip and say why; the archive's parts by digest; a container's run checked.
 
+# Skips unless each tool after the first argument is there, naming the
+# Debian packages (the first argument) that bring them.
+skip_unless_tools() {
+    local packages=$1 tool
+    shift
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is missing (Debian packages $packages)"
+            exit 77
+        fi
+    done
+}
+
 skip_unless_podman_as_root() {
-    local tool
     if [ "$(id -u)" -ne 0 ]; then
         echo "skipped: the image's tests run podman as root, and this run is not root"
         exit 77
     fi
-    for tool in podman buildah jq; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian packages podman, buildah, jq)"
-            exit 77
-        fi
-    done
+    skip_unless_tools "podman, buildah, jq" podman buildah jq
 }
 
 # Unpacks the OCI archive $1 into the folder $2, and names the image index

@@ -99,12 +99,7 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
     exit $((failures > 0))
 fi
 
-for tool in podman runc skopeo umoci jq unshare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (Debian packages podman, runc, skopeo, umoci, jq, util-linux)"
-        exit 77
-    fi
-done
+skip_unless_tools "podman, runc, skopeo, umoci, jq, util-linux" podman runc skopeo umoci jq unshare
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: the test maps $ids uids into a user namespace of its own, which takes root"
     exit 77
