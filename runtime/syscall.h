@@ -24,6 +24,7 @@ inline constexpr int eio = EIO;
 inline constexpr int eagain = EAGAIN;
 inline constexpr int epipe = EPIPE;
 inline constexpr int enosys = ENOSYS;
+inline constexpr int eperm = EPERM;
 
 inline constexpr int sigpipe = SIGPIPE;
 inline constexpr int sig_unblock = SIG_UNBLOCK;
@@ -51,16 +52,17 @@ inline constexpr long no_timeout = -1;
 #ifdef __NR_ppoll_time64
 // A 32-bit processor has two: ppoll, whose timeout has 32-bit seconds, and
 // since Linux 5.1 ppoll_time64. The old one comes first, and the new one only
-// when the kernel answers ENOSYS, as one built without 32-bit time does.
-// Newest first would fail under container seccomp profiles older than
-// ppoll_time64, which answer it EPERM; every kernel with 32-bit time, and every
-// profile, has the old call, and a timeout under a second fits in either.
+// when the old one is answered ENOSYS, as by a kernel built without 32-bit
+// time, or EPERM, as by a seccomp filter or security module that allows only
+// the new one (ppoll itself never answers EPERM). Newest first would fail
+// under container seccomp profiles older than ppoll_time64, which answer it
+// EPERM; a timeout under a second fits in either.
 inline long ppoll(pollfd* fds, unsigned long count, long nanoseconds)
 {
     __kernel_old_timespec timeout{0, nanoseconds};
     long result = call4(__NR_ppoll, reinterpret_cast<long>(fds), static_cast<long>(count),
                         nanoseconds == no_timeout ? 0 : reinterpret_cast<long>(&timeout), 0);
-    if (result != -enosys)
+    if (result != -enosys && result != -eperm)
         return result;
     __kernel_timespec timeout64{0, nanoseconds};
     return call4(__NR_ppoll_time64, reinterpret_cast<long>(fds), static_cast<long>(count),
