@@ -152,6 +152,20 @@ fault_case woken_without_room(const char* name, int refusals)
     return row;
 }
 
+// The output refuses the line twice, with a wait that ends between, and the
+// sleep before the second wait is answered so: whatever ends it (a signal,
+// or an error, which nothing about the output means), the wait follows.
+fault_case sleep_answered(const char* name, int error)
+{
+    return {.name = name,
+            .answers = {{write_to_stdout, fail(EAGAIN), times(2)}, {wait_until_writable, returns(1), always},
+                        {timed_sleep, fail(error), once}},
+            .exit_code = 0,
+            .arrives = greeting,
+            .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(-EAGAIN),
+                      "sleep(1 ms) = " + result_text(-error), "wait() = 1", whole_line_write(14)}};
+}
+
 fault_case reader_gone(const char* name, bool ignored, bool blocked)
 {
     // The answer is the kernel's alone: no signal comes with it, so the one
@@ -210,14 +224,18 @@ const fault_case fault_cases[] = {
                whole_line_write(-EAGAIN), "sleep(2 ms) = 0", "wait() = 1", whole_line_write(5),
                R"(write(@5, ", World!\n", 9) = -EAGAIN)", "wait() = 1", R"(write(@5, ", World!\n", 9) = -EAGAIN)",
                "sleep(1 ms) = 0", "wait() = 1", R"(write(@5, ", World!\n", 9) = 9)"}},
-    // A signal that cuts the sleep short sends the program on to the wait.
-    {.name = "interrupted_sleep_then_the_wait",
-     .answers = {{write_to_stdout, fail(EAGAIN), times(2)}, {wait_until_writable, returns(1), always},
-                 {timed_sleep, fail(EINTR), once}},
+    // A wait cut short by a signal is no wake without room: the write that
+    // follows and finds no room is followed by a wait, with no sleep first.
+    {.name = "interrupted_wait_then_no_sleep",
+     .answers = {{write_to_stdout, fail(EAGAIN), times(2)}, {wait_until_writable, fail(EINTR), once},
+                 {wait_until_writable, returns(1), always}},
      .exit_code = 0,
      .arrives = greeting,
-     .calls = {whole_line_write(-EAGAIN), "wait() = 1", whole_line_write(-EAGAIN), "sleep(1 ms) = -EINTR", "wait() = 1",
+     .calls = {whole_line_write(-EAGAIN), "wait() = -EINTR", whole_line_write(-EAGAIN), "wait() = 1",
                whole_line_write(14)}},
+    sleep_answered("interrupted_sleep_then_the_wait", EINTR),
+    sleep_answered("failing_sleep_then_the_wait_no_memory", ENOMEM),
+    sleep_answered("failing_sleep_then_the_wait_bad_address", EFAULT),
     // The sleep never gives up on the output: a reader gone during it still
     // ends the program by SIGPIPE.
     {.name = "reader_gone_after_a_sleep_sigpipe",
