@@ -1,9 +1,10 @@
 // A 32-bit processor has two ppoll calls: the old one, whose timeout has
 // 32-bit seconds, and ppoll_time64 (Linux 5.1). A kernel built without 32-bit
-// time answers the old one ENOSYS, and a container's seccomp profile older
-// than ppoll_time64 answers that one EPERM: the program must still wait on a
-// full output under either, so it makes the old call first and the new one
-// only when the old one is missing.
+// time answers the old one ENOSYS, a filter that allows only the new one
+// answers the old one EPERM, and a container's seccomp profile older than
+// ppoll_time64 answers that one EPERM: the program must still wait on a full
+// output under each, so it makes the old call first and the new one only
+// when the old one is missing or refused.
 //
 // Natively (an i386 program on this amd64 kernel) a seccomp filter refuses
 // one of the two, as such a kernel or profile would. Under qemu-user a filter
@@ -100,6 +101,7 @@ void PrintTo(const refusal_case& value, std::ostream* out)
 
 const refusal_case refusal_cases[] = {
     {"kernel_without_32_bit_time", {AUDIT_ARCH_I386, i386_ppoll, ENOSYS}, i386_ppoll_time64},
+    {"filter_allowing_only_ppoll_time64", {AUDIT_ARCH_I386, i386_ppoll, EPERM}, i386_ppoll_time64},
     {"profile_older_than_ppoll_time64", {AUDIT_ARCH_I386, i386_ppoll_time64, EPERM}, i386_ppoll},
 };
 
@@ -192,11 +194,29 @@ std::vector<std::string> waits_and_sleeps(const std::vector<seen_call>& calls)
     return seen;
 }
 
-// The wait and the sleep each refused once as missing: each is made again as
-// ppoll_time64, with the same timeout, and the old call is tried first every
-// time.
-TEST(refused_under_the_emulator, old_ppoll_first_then_ppoll_time64)
+struct emulated_refusal_case {
+    const char* name;
+    int error;  // what the old ppoll is answered
+};
+
+void PrintTo(const emulated_refusal_case& value, std::ostream* out)
 {
+    *out << value.name;
+}
+
+const emulated_refusal_case emulated_refusal_cases[] = {
+    {"kernel_without_32_bit_time", ENOSYS},
+    {"filter_allowing_only_ppoll_time64", EPERM},
+};
+
+class refused_under_the_emulator : public testing::TestWithParam<emulated_refusal_case> {};
+
+// The wait and the sleep each refused once, as missing or by a filter: each
+// is made again as ppoll_time64, with the same timeout, and the old call is
+// tried first every time.
+TEST_P(refused_under_the_emulator, old_ppoll_first_then_ppoll_time64)
+{
+    const int error = GetParam().error;
     const std::string single = single_ppoll();
     if (!single.empty())
         GTEST_SKIP() << single;
@@ -211,23 +231,26 @@ TEST(refused_under_the_emulator, old_ppoll_first_then_ppoll_time64)
     // either: a sleep follows, then the wait again.
     traced_run run = run_traced(launch{.argv = command, .program = command.front()},
                                 {{write_to_stdout, fail(EAGAIN), times(2)},
-                                 {wait_until_writable, fail(ENOSYS), once},
+                                 {wait_until_writable, fail(error), once},
                                  {wait_until_writable, returns(1), always},
-                                 {timed_sleep, fail(ENOSYS), once}});
+                                 {timed_sleep, fail(error), once}});
 
     EXPECT_EQ(run.result.exit_code, 0) << run.result.standard_error;
     EXPECT_EQ(run.output, greeting);
     EXPECT_EQ(run.unused_answers, 0) << "answers chosen for calls the program never made";
-    const std::string missing = std::string("ppoll = ") + strerror(ENOSYS);
+    const std::string refused = std::string("ppoll = ") + strerror(error);
     EXPECT_EQ(logged_ppolls(run.result.standard_error),
-              (std::vector<std::string>{missing, "ppoll_time64", missing, "ppoll_time64", "ppoll = 1"}))
+              (std::vector<std::string>{refused, "ppoll_time64", refused, "ppoll_time64", "ppoll = 1"}))
         << run.result.standard_error;
     // The host's calls that carried them: each form's timeout as the program
     // laid it out, read by qemu.
-    const std::string enosys = std::to_string(-ENOSYS);
+    const std::string answered = std::to_string(-error);
     EXPECT_EQ(waits_and_sleeps(run.calls),
-              (std::vector<std::string>{"wait() = " + enosys, "wait() = 1", "sleep(1000000 ns) = " + enosys,
+              (std::vector<std::string>{"wait() = " + answered, "wait() = 1", "sleep(1000000 ns) = " + answered,
                                         "sleep(1000000 ns) = 0", "wait() = 1"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ppoll, refused_under_the_emulator, testing::ValuesIn(emulated_refusal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
