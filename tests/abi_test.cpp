@@ -7,8 +7,10 @@
 // from the code, so that a fault in the code shows.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <iomanip>
 #include <regex>
 #include <sstream>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "call_lines.h"
 #include "child.h"
 #include "debugger.h"
 #include "tracer.h"
@@ -199,18 +202,54 @@ protected:
                             "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
     }
 
-    // Runs the program under the session with the row's answers; a run that
-    // cannot be made fails the test, with what gdb printed.
-    void run_under(debug_session& session, traced_run& run)
+    // Runs the program under the session with the row's answers, with
+    // qemu's log of its system calls written to log where one is named; a
+    // run that cannot be made fails the test, with what gdb printed.
+    void run_under(debug_session& session, traced_run& run, const std::string& log = "")
     {
+        std::vector<std::string> command = session.command();
+        if (!log.empty())
+            command.insert(command.end() - 1, {"-strace", "-D", log});
         try {
-            run = run_traced(launch{.argv = session.command(), .program = session.command().front()},
-                             GetParam().answers);
+            run = run_traced(launch{.argv = command, .program = command.front()}, GetParam().answers);
         } catch (const std::exception& error) {
             FAIL() << error.what() << "\ngdb printed:\n" << session.finish();
         }
     }
 };
+
+// The program's system calls as qemu logged them (-strace): their numbers,
+// or names, and arguments, each line without the process id that begins it,
+// and with that id as PID where a call names it (getpid's result, kill's
+// argument). The signals it logs are left out: the debugger's breakpoints
+// are among them, and how the run ended is checked apart. qemu shows a
+// ppoll, for which it has no format of its own, with six arguments, the
+// last two whatever their registers held: the kernel reads neither when no
+// signal mask is given, so only the first four are kept.
+std::vector<std::string> logged_calls(const std::string& path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> calls;
+    static const std::regex line(R"(^([0-9]+) (.*)$)");
+    static const std::regex ppoll(R"(^(ppoll\([^,]*,[^,]*,[^,]*,[^,]*),[^,]*,[^,]*\)(.*)$)");
+    std::smatch parts;
+    for (std::string text; std::getline(file, text);) {
+        if (!std::regex_match(text, parts, line))
+            continue;
+        std::string call = std::regex_replace(parts[2].str(), std::regex("\\b" + parts[1].str() + "\\b"), "PID");
+        if (std::regex_match(call, parts, ppoll))
+            call = parts[1].str() + ")" + parts[2].str();
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+// A name in the current folder for a file of this test's own.
+std::string unique_file(const std::string& stem)
+{
+    static int files = 0;
+    return std::to_string(getpid()) + "-" + std::to_string(files++) + "-" + stem;
+}
 
 // The gdb command that prints the registers: gdb takes a name that is no
 // register for a variable of its own, so each must be a register of the
@@ -235,29 +274,46 @@ std::string overwriting(const std::string& name, std::size_t index)
 
 // After each system-call instruction, every register that the ABI lets the
 // kernel change comes back changed, as a real kernel may leave it: the
-// program must still write the line and end as it should.
+// program must still write the line, end as it should, and make the very
+// system calls, with the very arguments, that it makes where no register is
+// changed. A value kept in such a register (whether the last wait ended
+// without room) may change nothing but a sleep more or less.
 TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
 {
     const target& program = under_test();
     const std::vector<unsigned long> returns = system_call_returns(program);
     ASSERT_FALSE(returns.empty()) << "no instruction of " << program.program << " matches "
                                   << program.syscall_instruction;
+    const std::string stopped_at = R"(printf "registers overwritten at %#lx\n", $pc)";
     std::vector<std::string> overwrite;
     for (std::size_t i = 0; i < program.syscall_changed_registers.size(); ++i)
         overwrite.push_back(overwriting(program.syscall_changed_registers[i], i));
-    overwrite.push_back(R"(printf "registers overwritten at %#lx\n", $pc)");
+    overwrite.push_back(stopped_at);
     std::vector<stop> stops;
-    for (unsigned long at : returns)
+    std::vector<stop> undisturbed_stops;
+    for (unsigned long at : returns) {
         stops.push_back({at, overwrite});
+        undisturbed_stops.push_back({at, {stopped_at}});
+    }
 
     std::vector<std::string> first;
     if (!program.syscall_changed_registers.empty())
         first.push_back(info_registers(program.syscall_changed_registers));
 
     const contract_case& row = GetParam();
+    const std::string undisturbed_log = unique_file("undisturbed.strace");
+    traced_run undisturbed;
+    {
+        debug_session session(program, undisturbed_stops);
+        run_under(session, undisturbed, undisturbed_log);
+        if (HasFatalFailure())
+            return;
+        session.finish();
+    }
+    const std::string log = unique_file("overwritten.strace");
     debug_session session(program, stops, first);
     traced_run run;
-    run_under(session, run);
+    run_under(session, run, log);
     if (HasFatalFailure())
         return;
     const std::string printed = session.finish();
@@ -276,6 +332,15 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     // Every write and wait returned to the program, through a stop.
     const auto stopped = reported(printed, std::regex("registers overwritten at (0x[0-9a-f]+)"));
     EXPECT_GE(stopped.size(), run.calls.size()) << context;
+    EXPECT_EQ(rendered(run.calls), rendered(undisturbed.calls))
+        << "the writes, waits and sleeps that reached the kernel differ from those of a run with no register "
+           "changed\n" << context;
+    const std::vector<std::string> calls = logged_calls(log);
+    EXPECT_FALSE(calls.empty()) << "qemu logged no system call in " << log;
+    EXPECT_EQ(calls, logged_calls(undisturbed_log))
+        << "the system calls that qemu logged differ from those of a run with no register changed\n" << context;
+    unlink(log.c_str());
+    unlink(undisturbed_log.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, system_call_return, testing::ValuesIn(contract_cases),
