@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the built initramfs: a gzip'd newc cpio holding /init alone, the
-# stripped program, mode 0755, owned by root and dated at the epoch; and the
-# same bytes when packed again from a copy of the program that has another
-# mode, time and folder, as a later build would.
-#   initramfs.sh ARCHIVE STRIPPED_PROGRAM PACK_SCRIPT
+# stripped program (no symbol table, and the bytes of the built program as
+# this test strips it), mode 0755, owned by root and dated at the epoch; and
+# the same bytes when packed again from a copy of the program that has
+# another mode, time and folder, as a later build would.
+#   initramfs.sh ARCHIVE PROGRAM STRIP READELF PACK_SCRIPT
 set -euo pipefail
-archive=$1 program=$2 pack=$3
+archive=$1 built=$2 strip=$3 readelf=$4 pack=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -32,7 +33,12 @@ read -r mode links uid gid size month day year name extra <<<"$listing"
 [ "$month $day $year" = "Jan 1 1970" ] || fail "init is dated $month $day $year, not at the epoch"
 [ "$links" = 1 ] || fail "init has $links links"
 (cd "$work" && cpio -i --quiet --to-stdout init <archive.cpio >init)
-cmp "$work/init" "$program" || fail "init is not the stripped program"
+symbols() { "$readelf" -S --wide "$1" | grep -c '[.]symtab' || true; }
+[ "$(symbols "$built")" -ne 0 ] || fail "the built program $built has no symbol table for strip to remove"
+[ "$(symbols "$work/init")" -eq 0 ] || fail "init has a symbol table: it is not stripped"
+program=$work/stripped
+"$strip" -o "$program" "$built"
+cmp "$work/init" "$program" || fail "init is not the built program as $strip strips it"
 
 mkdir "$work/elsewhere"
 cp "$program" "$work/elsewhere/program"
