@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "call_lines.h"
 #include "child.h"
 #include "debugger.h"
+#include "elf_image.h"
 #include "tracer.h"
 
 namespace {
@@ -170,6 +172,7 @@ struct contract_case {
     std::optional<int> exit_code;
     std::optional<int> signal;
     std::string arrives;
+    bool old_and_new_ppoll = false;  // a path that only a 32-bit processor's two ppoll calls have
 };
 
 void PrintTo(const contract_case& value, std::ostream* out)
@@ -190,6 +193,16 @@ const contract_case contract_cases[] = {
      std::nullopt,
      greeting},
     {"reader_gone", {{write_to_stdout, fail(EPIPE), once}}, std::nullopt, SIGPIPE, ""},
+    // The old ppoll refused for the wait and the sleep, each made again as
+    // ppoll_time64: code that tells them apart by what it kept across the
+    // first (whether there is a timeout) gives the second the wrong one.
+    {"old_ppoll_refused_then_ppoll_time64",
+     {{write_to_stdout, fail(EAGAIN), times(2)}, {wait_until_writable, fail(EPERM), once},
+      {wait_until_writable, returns(1), always}, {timed_sleep, fail(EPERM), once}, {timed_sleep, returns(0), always}},
+     0,
+     std::nullopt,
+     greeting,
+     true},
 };
 
 class system_call_return : public under_debugger, public testing::WithParamInterface<contract_case> {
@@ -197,7 +210,11 @@ protected:
     void SetUp() override
     {
         under_debugger::SetUp();
-        if (!IsSkipped() && !tracing_permitted())
+        if (IsSkipped())
+            return;
+        if (GetParam().old_and_new_ppoll && program_image().is_64_bit)
+            GTEST_SKIP() << "a 64-bit processor has one ppoll, with 64-bit time";
+        if (!tracing_permitted())
             GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
                             "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
     }
@@ -251,24 +268,39 @@ std::string unique_file(const std::string& stem)
     return std::to_string(getpid()) + "-" + std::to_string(files++) + "-" + stem;
 }
 
+// A register as the processor's facts name it, NAME or NAME:MASK for some of
+// its bits: the register's name, and the mask, "" for all of it.
+std::pair<std::string, std::string> register_and_bits(const std::string& entry)
+{
+    const std::size_t colon = entry.find(':');
+    if (colon == std::string::npos)
+        return {entry, ""};
+    return {entry.substr(0, colon), entry.substr(colon + 1)};
+}
+
 // The gdb command that prints the registers: gdb takes a name that is no
 // register for a variable of its own, so each must be a register of the
 // processor, or gdb stops before the run.
-std::string info_registers(const std::vector<std::string>& names)
+std::string info_registers(const std::vector<std::string>& entries)
 {
     std::string command = "info registers";
-    for (const std::string& name : names)
-        command += ' ' + name;
+    for (const std::string& entry : entries)
+        command += ' ' + register_and_bits(entry).first;
     return command;
 }
 
 // The gdb command that sets a register to a value of its own: distinct for
-// each, and not zero in its low 32 bits either.
-std::string overwriting(const std::string& name, std::size_t index)
+// each, and not zero in its low 32 bits either; or that flips each bit of
+// its mask, so that every one of them changes.
+std::string overwriting(const std::string& entry, std::size_t index)
 {
+    const auto [name, bits] = register_and_bits(entry);
     std::ostringstream command;
-    command << "set $" << name << " = 0x5a5a5a5a" << std::hex << std::setfill('0') << std::setw(8)
-            << (index + 1) * 0x01010101ul;
+    if (!bits.empty())
+        command << "set $" << name << " = $" << name << " ^ " << bits;
+    else
+        command << "set $" << name << " = 0x5a5a5a5a" << std::hex << std::setfill('0') << std::setw(8)
+                << (index + 1) * 0x01010101ul;
     return command.str();
 }
 

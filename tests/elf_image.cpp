@@ -2,6 +2,11 @@
 
 #include <elf.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "target.h"
+
 namespace {
 
 class reader {
@@ -95,4 +100,12 @@ elf_image read_elf(const std::string& bytes)
     }
     image.is_elf = true;
     return image;
+}
+
+elf_image program_image()
+{
+    std::ifstream file(under_test().program, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return read_elf(bytes.str());
 }

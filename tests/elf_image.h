@@ -36,3 +36,6 @@ struct elf_image {
 // Reads the file's header, program headers and section headers; is_elf stays
 // false where the file is not ELF or its tables fall outside it.
 elf_image read_elf(const std::string& bytes);
+
+// The program under test's.
+elf_image program_image();

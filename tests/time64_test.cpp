@@ -43,14 +43,6 @@ constexpr int i386_ppoll = 309;
 constexpr int i386_ppoll_time64 = 414;
 constexpr std::uint16_t em_386 = 3;
 
-elf_image program_image()
-{
-    std::ifstream file(under_test().program, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return read_elf(bytes.str());
-}
-
 // Why the program has one ppoll only, or "" when it has both: every 32-bit
 // Linux ABI has both (x32, 64-bit time in a 32-bit ELF, is not built here).
 std::string single_ppoll()

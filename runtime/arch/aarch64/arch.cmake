@@ -3,8 +3,10 @@ set(arch_link_options)
 set(arch_elf_machine 183)  # EM_AARCH64
 set(arch_stripped_budget 1024)
 # The ABI's facts: 16 bytes at a call, the return address in x30; svc gives
-# back every register but x0, the result. (With SVE the kernel may zero the
-# vector registers beyond their low 128 bits; the baseline has no SVE.)
+# back every register but x0, the result: kernel_exit (arch/arm64/kernel/
+# entry.S) reloads x0 to x30, sp and SPSR, the NZCV flags among it, from the
+# frame saved on entry. (With SVE the kernel may zero the vector registers
+# beyond their low 128 bits; the baseline has no SVE.)
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+#0x0$")

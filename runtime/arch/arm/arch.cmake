@@ -6,8 +6,9 @@ set(arch_elf_machine 40)  # EM_ARM
 set(arch_stripped_budget 1024)
 # The ABI's facts: AAPCS wants 8 bytes at a public interface, the return
 # address in lr; svc gives back every register but r0, the result, and the
-# flags. objdump shows the ARM instruction's operand as 0x00000000, the
-# Thumb one's as 0.
+# flags: ret_fast_syscall (arch/arm/kernel/entry-common.S) reloads r1 to lr
+# and the saved CPSR. objdump shows the ARM instruction's operand as
+# 0x00000000, the Thumb one's as 0.
 set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+(0|0x0+)$")

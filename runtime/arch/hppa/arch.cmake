@@ -18,9 +18,12 @@ set(arch_syscall_instruction "^be,l[[:space:]]+100\\(sr2,r0\\),sr0,r31$")
 # The branch sets r31, the address it returns to; the kernel (entry.S's
 # syscall_restore) reloads r2, r19 to r29, r31, SAR and the floating-point
 # registers from what it saved on entry, and returns r1 holding the user's
-# space id. (The branch also sets sr0, and the kernel's code the carry bits of
-# the PSW; qemu-user models no space registers, and compiled code uses
-# neither across a call.)
+# space id. It returns by a branch (be,n 0(%sr3,%r31)), not rfi, so the PSW's
+# carry/borrow bits come back as its own code left them; compiled code uses
+# them only within an add-with-carry pair, never across a call, and qemu's
+# gdb stub reads the PSW as gdb's flags but takes no write to it, so the test
+# cannot change them. (The branch also sets sr0, which qemu-user does not
+# model.)
 set(arch_syscall_changed_registers r1 r31)
 # Where the kernel returns, in bytes after the system-call instruction: the
 # address the branch links, past its delay slot, where other processors

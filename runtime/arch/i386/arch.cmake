@@ -4,7 +4,8 @@ set(arch_elf_machine 3)  # EM_386
 set(arch_stripped_budget 1024)
 # The ABI's facts: the i386 psABI, as GCC assumes it on Linux, wants 16 bytes
 # at a call, where the return address is then pushed; int $0x80 gives back
-# every register but eax, the result.
+# every register but eax, the result, and EFLAGS too (entry_INT80_32 in
+# arch/x86/entry/entry_32.S returns by iret from the frame saved on entry).
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 4)
 set(arch_syscall_instruction "^int[[:space:]]+[$]0x80$")

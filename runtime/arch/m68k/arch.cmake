@@ -9,8 +9,9 @@ set(arch_stripped_budget 1024)
 set(arch_stack_alignment 2)
 set(arch_entry_stack_offset 4)
 set(arch_syscall_instruction "^trap[[:space:]]+#0$")
-# The kernel reloads d1-d5 and a0-a2 from the frame it saved on entry; its C
-# code preserves d6, d7 and a3-a6; rte restores the status register.
+# The kernel reloads d1-d5 and a0-a2 from the frame it saved on entry
+# (RESTORE_ALL, arch/m68k/include/asm/entry.h); its C code preserves d6, d7
+# and a3-a6; rte restores the status register, the condition codes among it.
 set(arch_syscall_changed_registers)
 
 # The baseline and more of the ABI, from the System V ABI's Motorola 68000

@@ -10,15 +10,17 @@ set(arch_stripped_budget 1280)
 set(arch_writable_section)
 # The System V ABI's 16-byte aligned stack pointer at a call, and the return
 # address in LR. The kernel's sc keeps what the System V calling sequence
-# keeps, and reloads CR and LR from what it saved on entry, setting only
-# cr0's summary overflow bit: the convention it documents for 64-bit
-# processes (Documentation/powerpc/syscall64-abi.rst). So r0, r4 to r12, ctr
-# and xer may come back changed; r3 and cr0 carry the result and its error
-# flag.
+# keeps, and reloads CR and LR from what it saved on entry, clearing cr0's
+# summary overflow bit on entry (head_32.h) and setting it for an error
+# (syscall_exit_prepare in interrupt.c): the convention it documents for
+# 64-bit processes (Documentation/powerpc/syscall64-abi.rst), where all of
+# cr0 is volatile. So r0, r4 to r12, ctr, xer and cr0's LT, GT and EQ bits
+# (the top three of gdb's cr) may come back changed; r3 and cr0's SO bit
+# carry the result and its error flag.
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
-set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
+set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer cr:0xe0000000)
 
 # The baseline and more of the ABI, from the System V ABI's PowerPC
 # processor supplement. objdump decodes for the instruction set that -M

@@ -23,12 +23,14 @@ set(arch_writable_section)
 # Both ABIs: a 16-byte aligned stack pointer at a call, and the return
 # address in LR. The kernel's sc keeps what the ELF calling sequence keeps,
 # and cr1, cr5 to cr7 and LR too (Documentation/powerpc/syscall64-abi.rst):
-# r0, r4 to r12, ctr and xer may come back changed; r3 and cr0 carry the
-# result and its error flag.
+# r0, r4 to r12, ctr, xer and cr0, volatile there, may come back changed;
+# r3 and cr0's SO bit carry the result and its error flag (set for an error
+# by syscall_exit_prepare in interrupt.c), so of cr0 the test changes the LT,
+# GT and EQ bits, the top three of gdb's cr.
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^sc$")
-set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer)
+set(arch_syscall_changed_registers r0 r4 r5 r6 r7 r8 r9 r10 r11 r12 ctr xer cr:0xe0000000)
 
 # The baseline and more of the ABI, from the 64-bit PowerPC ELF ABI (ELFv1)
 # and the 64-bit ELF V2 ABI. objdump decodes for the processor that -M

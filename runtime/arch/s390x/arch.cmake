@@ -4,7 +4,8 @@ set(arch_elf_machine 22)  # EM_S390
 set(arch_stripped_budget 1024)
 # The ABI's facts: the s390x ELF ABI wants 8 bytes at a call, the return
 # address in r14; svc gives back every register but r2, the result, and the
-# condition code.
+# condition code: system_call (arch/s390/kernel/entry.S) reloads r0 to r15
+# and the PSW, the condition code among it, from what it saved on entry.
 set(arch_stack_alignment 8)
 set(arch_entry_stack_offset 0)
 set(arch_syscall_instruction "^svc[[:space:]]+0$")

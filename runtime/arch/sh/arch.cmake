@@ -10,8 +10,9 @@ set(arch_entry_stack_offset 0)
 # The kernel takes every trapa from 0x10 to 0x1f for a system call (and above
 # that for a debug trap); objdump shows the number in decimal.
 set(arch_syscall_instruction "^trapa[[:space:]]+#(1[6-9]|2[0-9]|3[01])$")
-# The kernel reloads r1-r15, pr, gbr, mach, macl and sr from the frame it
-# saved on entry.
+# The kernel reloads r1-r15, pr, gbr, mach, macl and sr, the T bit among
+# it, from the frame it saved on entry (restore_regs and restore_all in
+# arch/sh/kernel/cpu/sh3/entry.S).
 set(arch_syscall_changed_registers)
 
 # The baseline and more of the ABI, from GCC's SH ABI (the Renesas SH ABI as

@@ -10,7 +10,9 @@ set(arch_entry_stack_offset 2047)
 set(arch_syscall_instruction "^ta[[:space:]]+0x6d$")
 # The kernel keeps a failed call's first argument in g6 when a signal is
 # pending, to restart the call with, and restarts a call with g1 set to
-# restart_syscall; o0 and the carry flag are the result.
+# restart_syscall; o0 and the carry flag are the result. Of ccr it changes
+# only that carry, in icc and xcc alike (ret_sys_call in
+# arch/sparc/kernel/syscalls.S), which the call's own code reads at once.
 set(arch_syscall_changed_registers g1 g6)
 
 # The baseline and more of the ABI, from the SPARC V9 ABI (the System V

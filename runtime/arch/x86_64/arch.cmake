@@ -8,7 +8,8 @@ set(arch_instruction_budget 64)
 # The ABI's facts, from the psABI and the kernel's entry code: 16 bytes at a
 # call, where the return address is then pushed; syscall puts the return
 # address in rcx and the flags in r11, and the kernel gives back every other
-# register.
+# register, and the flags as syscall saved them (entry_SYSCALL_64 in
+# arch/x86/entry/entry_64.S).
 set(arch_stack_alignment 16)
 set(arch_entry_stack_offset 8)
 set(arch_syscall_instruction "^syscall$")
