@@ -261,12 +261,19 @@ std::vector<std::string> logged_calls(const std::string& path)
     return calls;
 }
 
-// A name in the current folder for a file of this test's own.
-std::string unique_file(const std::string& stem)
-{
-    static int files = 0;
-    return std::to_string(getpid()) + "-" + std::to_string(files++) + "-" + stem;
-}
+// A file in the current folder of this test's own, removed when the test
+// is done with it, whichever way it ends.
+struct own_file {
+    explicit own_file(const std::string& stem)
+    {
+        static int files = 0;
+        path = std::to_string(getpid()) + "-" + std::to_string(files++) + "-" + stem;
+    }
+    ~own_file() { unlink(path.c_str()); }
+    own_file(const own_file&) = delete;
+    own_file& operator=(const own_file&) = delete;
+    std::string path;
+};
 
 // A register as the processor's facts name it, NAME or NAME:MASK for some of
 // its bits: the register's name, and the mask, "" for all of it.
@@ -333,19 +340,19 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
         first.push_back(info_registers(program.syscall_changed_registers));
 
     const contract_case& row = GetParam();
-    const std::string undisturbed_log = unique_file("undisturbed.strace");
+    const own_file undisturbed_log("undisturbed.strace");
     traced_run undisturbed;
     {
         debug_session session(program, undisturbed_stops);
-        run_under(session, undisturbed, undisturbed_log);
+        run_under(session, undisturbed, undisturbed_log.path);
         if (HasFatalFailure())
             return;
         session.finish();
     }
-    const std::string log = unique_file("overwritten.strace");
+    const own_file log("overwritten.strace");
     debug_session session(program, stops, first);
     traced_run run;
-    run_under(session, run, log);
+    run_under(session, run, log.path);
     if (HasFatalFailure())
         return;
     const std::string printed = session.finish();
@@ -367,12 +374,10 @@ TEST_P(system_call_return, survives_every_register_the_kernel_may_change)
     EXPECT_EQ(rendered(run.calls), rendered(undisturbed.calls))
         << "the writes, waits and sleeps that reached the kernel differ from those of a run with no register "
            "changed\n" << context;
-    const std::vector<std::string> calls = logged_calls(log);
-    EXPECT_FALSE(calls.empty()) << "qemu logged no system call in " << log;
-    EXPECT_EQ(calls, logged_calls(undisturbed_log))
+    const std::vector<std::string> calls = logged_calls(log.path);
+    EXPECT_FALSE(calls.empty()) << "qemu logged no system call in " << log.path;
+    EXPECT_EQ(calls, logged_calls(undisturbed_log.path))
         << "the system calls that qemu logged differ from those of a run with no register changed\n" << context;
-    unlink(log.c_str());
-    unlink(undisturbed_log.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, system_call_return, testing::ValuesIn(contract_cases),
