@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -235,27 +236,36 @@ protected:
     }
 };
 
+// The calls that qemu logs in its generic form, with six arguments whatever
+// the call takes, and the arguments each takes here: the rest are whatever
+// their registers held. ppoll without a signal mask, whose size the kernel
+// then does not read; alpha's getxpid.
+const std::map<std::string, std::size_t> arguments_taken = {{"ppoll", 4}, {"getxpid", 0}};
+
 // The program's system calls as qemu logged them (-strace): their numbers,
 // or names, and arguments, each line without the process id that begins it,
 // and with that id as PID where a call names it (getpid's result, kill's
 // argument). The signals it logs are left out: the debugger's breakpoints
-// are among them, and how the run ended is checked apart. qemu shows a
-// ppoll, for which it has no format of its own, with six arguments, the
-// last two whatever their registers held: the kernel reads neither when no
-// signal mask is given, so only the first four are kept.
+// are among them, and how the run ended is checked apart.
 std::vector<std::string> logged_calls(const std::string& path)
 {
     std::ifstream file(path);
     std::vector<std::string> calls;
     static const std::regex line(R"(^([0-9]+) (.*)$)");
-    static const std::regex ppoll(R"(^(ppoll\([^,]*,[^,]*,[^,]*,[^,]*),[^,]*,[^,]*\)(.*)$)");
+    static const std::regex generic(R"(^([a-z0-9_]+)\(([^,()]*(,[^,()]*){5})\)(.*)$)");
     std::smatch parts;
     for (std::string text; std::getline(file, text);) {
         if (!std::regex_match(text, parts, line))
             continue;
         std::string call = std::regex_replace(parts[2].str(), std::regex("\\b" + parts[1].str() + "\\b"), "PID");
-        if (std::regex_match(call, parts, ppoll))
-            call = parts[1].str() + ")" + parts[2].str();
+        if (std::regex_match(call, parts, generic) && arguments_taken.contains(parts[1].str())) {
+            std::istringstream given(parts[2].str());
+            std::string kept;
+            std::string argument;
+            for (std::size_t i = 0; i < arguments_taken.at(parts[1].str()) && std::getline(given, argument, ','); ++i)
+                kept += (i ? "," : "") + argument;
+            call = parts[1].str() + "(" + kept + ")" + parts[4].str();
+        }
         calls.push_back(call);
     }
     return calls;
