@@ -2,7 +2,8 @@
 # Builds the image in two build folders of the test's own, side by side: one
 # configured and built with Debian's packaging flags in the environment, as
 # a package's build has them (DEB_BUILD_MAINT_OPTIONS=hardening=+all and
-# dpkg-buildflags' CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS), one with none. The
+# dpkg-buildflags' CFLAGS, CXXFLAGS, CPPFLAGS, LDFLAGS, there with
+# -fno-omit-frame-pointer added), one with none. The
 # two index digests must be the same; where they differ, the platforms whose
 # manifests differ are named. And each platform's preset, built with those
 # flags, takes them, as a distribution expects; yet its program, stripped,
@@ -50,10 +51,17 @@ build_presets() {
     done
     return "$status"
 }
+# The image with the frame pointers too that a package may keep (through
+# dpkg-buildflags' own DEB_*FLAGS_MAINT_APPEND, as a debian/rules sets
+# them), which change the code where the program's options say nothing of
+# them; the presets with Debian's flags as they come.
 flagged() {
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    eval "$(DEB_CFLAGS_MAINT_APPEND=-fno-omit-frame-pointer DEB_CXXFLAGS_MAINT_APPEND=-fno-omit-frame-pointer \
+            dpkg-buildflags --export=sh)"
+    build_image with-flags || return
     eval "$(dpkg-buildflags --export=sh)"
-    build_image with-flags && build_presets "$@"
+    build_presets "$@"
 }
 flagged "$@" &
 with=$!
