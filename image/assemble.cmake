@@ -62,13 +62,24 @@ foreach(row IN LISTS HELLO_IMAGE_PLATFORMS)
     in_store(podman manifest add ${platform_options} "${index}" "containers-storage:${image}")
 endforeach()
 
-# Written whole or not at all.
-file(REMOVE "${OUTPUT}.partial")
-in_store(podman manifest push --quiet --all --format oci "${index}" "oci-archive:${OUTPUT}.partial:hello:${VERSION}")
+# The index as an OCI image layout, in the store, to be packed.
+set(layout "${STORE_DIR}/layout")
+in_store(podman manifest push --quiet --all --format oci "${index}" "oci:${layout}:hello:${VERSION}")
 # Docker Engine before 25 loads only the layout with a manifest.json, and
 # only one platform from it: amd64's, tagged as podman load tags the index.
-execute_process(COMMAND bash "${SOURCE_DIR}/image/docker-manifest.sh" "${OUTPUT}.partial"
+execute_process(COMMAND bash "${SOURCE_DIR}/image/docker-manifest.sh" "${layout}"
                         "localhost/hello:${VERSION}" linux/amd64
+                COMMAND_ERROR_IS_FATAL ANY)
+# Packed by the layout's names and bytes alone, so that the archive is the
+# same file from any folder, user, umask and time: entries by name, time 0
+# as the image's own, root's, 0644 or 0755, and no pax header that names a
+# process or an access time. Written whole or not at all.
+file(GLOB entries RELATIVE "${layout}" "${layout}/*")
+file(REMOVE "${OUTPUT}.partial")
+execute_process(COMMAND tar --create --file "${OUTPUT}.partial" --directory "${layout}"
+                        --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime
+                        --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w
+                        --hard-dereference ${entries}
                 COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 in_store(remove)

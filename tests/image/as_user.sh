@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The image's build in a user's tree, as that user and with sudo, as the
-# README has a newcomer do: as the user it builds the same image rootless
-# where podman can run so, and stops at once naming the sudo command where it
-# cannot; as root it gives back every file it writes. Either way the user can
+# README has a newcomer do: as the user it builds the same archive, byte for
+# byte, rootless where podman can run so, and stops at once naming the sudo
+# command where it cannot; as root it builds the same archive again and
+# gives back every file it writes. Either way the user can
 # configure again, and remove the whole tree, and no process is left.
 # usage: as_user.sh ARCHIVE SOURCE_DIR
 set -euo pipefail
@@ -51,6 +52,9 @@ same_image() {
     if [ "$(digest build/gcc/hello-image.tar)" != "$(digest "$archive")" ]; then
         echo "$1: the image differs from the one this build made"
         failures=$((failures + 1))
+    elif ! cmp -s build/gcc/hello-image.tar "$archive"; then
+        echo "$1: the same image, but the archive's bytes differ from this build's"
+        failures=$((failures + 1))
     fi
 }
 
@@ -67,7 +71,7 @@ elif grep -q "podman cannot build the image without root here" "$work/log"; then
         echo "refused as a user without naming the sudo command:"; cat "$work/log"
         failures=$((failures + 1))
     fi
-    if [ -d build/arm64 ]; then
+    if [ -d build/gcc/image/programs ]; then
         echo "refused as a user only after building the platforms' programs"
         failures=$((failures + 1))
     fi

@@ -3,13 +3,14 @@
 # each call would load its callee's address from the .got and reload $gp
 # after it, and the line, weak where it is defined, would be reached through
 # the .got too: the compiler takes any weak or external symbol's address from
-# there. Each function keeps the options it was compiled with; the code made
-# at the link, like the rest, carries no .comment naming the compiler.
+# there. Each function keeps the options it was compiled with, and the link
+# is given them too: the code made there, like the rest, carries no .comment
+# naming the compiler.
 #
 # The linker script keeps the .got, then empty, read-only, and drops the
 # unwind tables that the assembler makes (it says why).
 set(arch_compile_options -flto)
-set(arch_link_options -flto -fno-ident)
+set(arch_link_options -flto)
 set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/sections.ld)
 set(arch_elf_machine 36902)  # EM_ALPHA
 # The sleep and the wait for a full output take it over a kilobyte.

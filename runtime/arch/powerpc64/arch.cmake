@@ -7,13 +7,13 @@ set(arch_compile_options -mcmodel=medium -mtraceback=no)
 set(arch_link_options LINKER:--no-ld-generated-unwind-info)
 # Big-endian builds follow ELFv1, the ABI of Debian's ppc64: every function
 # has a 24-byte descriptor, which the linker would put in a writable segment
-# of its own. Optimised as one program at link time (at -Os and with no
-# compiler version in the file, as each file is compiled), the calls between
-# files are inlined and their functions' descriptors go; without that, the
-# descriptors and their section would take the file over its budget.
+# of its own. Optimised as one program at link time (with the compile's
+# options, which the link is given too), the calls between files are inlined
+# and their functions' descriptors go; without that, the descriptors and
+# their section would take the file over its budget.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(ppc64|powerpc64)$")
     list(APPEND arch_compile_options -flto)
-    list(APPEND arch_link_options -flto -Os -fno-ident)
+    list(APPEND arch_link_options -flto)
     set(arch_link_script ${CMAKE_CURRENT_LIST_DIR}/elfv1.ld)
 endif()
 set(arch_elf_machine 21)  # EM_PPC64
