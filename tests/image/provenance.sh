@@ -9,10 +9,11 @@
 # manifests, and be refused for another key, a changed byte of its payload
 # and another archive; written again from the same link and key it must be
 # the same bytes.
-# usage: provenance.sh ARCHIVE PROVENANCE PUBLIC_KEY LINK_DIR SIGNING_KEY SOURCE_DIR BUILD_DIR
+# usage: provenance.sh ARCHIVE PROVENANCE PUBLIC_KEY LINK_DIR SIGNING_KEY PACKAGES SOURCE_DIR BUILD_DIR
+# (PACKAGES: the Debian packages of the build's tools, as the image's build listed them)
 set -euo pipefail
 archive=$(realpath "$1") provenance=$(realpath "$2") public_key=$(realpath "$3") links=$(realpath "$4")
-signing_key=$(realpath "$5") source_dir=$(realpath "$6") build=$(realpath "$7")
+signing_key=$(realpath "$5") packages=$(realpath "$6") source_dir=$(realpath "$7") build=$(realpath "$8")
 source "$(dirname "$0")/common.sh"
 skip_unless_podman_as_root
 skip_unless_tools "in-toto, jq" in-toto-verify in-toto-keygen jq
@@ -129,7 +130,7 @@ for row in "another key|$provenance|$work/other.pub|$archive|no signature by key
 done
 
 python "$source_dir/image/provenance/write.py" "$(echo "$links"/build.*.link)" "$signing_key" "$archive" \
-    "$(dirname "$links")/packages" "$work/again.json" \
+    "$packages" "$work/again.json" \
     $(jq -r '.payload | @base64d | fromjson | .predicate.buildDefinition.resolvedDependencies[]
              | select(.name == "source") | .digest.gitCommit' "$provenance")
 cmp "$provenance" "$work/again.json" || fail "the provenance written again from the same link and key differs"
