@@ -5,7 +5,9 @@
 # the tools that built the programs and the image.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DARCHIVE=... -DSBOM=... -DPROVENANCE=...
 #         -DPUBLIC_KEY=... -DLINK_DIR=... -DKEY=... -DNODE_MODULES=... -DWORK_DIR=...
-#         -P attest.cmake
+#         -DPROGRAM_BUILDS=... -P attest.cmake
+# PROGRAM_BUILDS holds the build folder of each platform's program, named
+# after its preset.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/platforms.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/give_back.cmake")
@@ -46,7 +48,7 @@ endfunction()
 set(tools)
 foreach(row IN LISTS HELLO_IMAGE_PLATFORMS)
     string(REGEX REPLACE "=.*" "" preset "${row}")
-    tools_of("${SOURCE_DIR}/build/${preset}")
+    tools_of("${PROGRAM_BUILDS}/${preset}")
 endforeach()
 find_program(podman podman REQUIRED)
 find_program(buildah buildah REQUIRED)
