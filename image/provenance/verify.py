@@ -10,8 +10,10 @@ import sys
 
 from securesystemslib import interface
 
-import dsse
-from write import image_subjects
+# Run from the source tree: no __pycache__ left in it.
+sys.dont_write_bytecode = True
+import dsse  # noqa: E402
+from write import image_subjects  # noqa: E402
 
 
 def main(provenance, public_key_path, archive=None):

@@ -14,7 +14,9 @@ import tarfile
 
 from securesystemslib import interface
 
-import dsse
+# Run from the source tree: no __pycache__ left in it.
+sys.dont_write_bytecode = True
+import dsse  # noqa: E402
 
 
 def image_subjects(archive):
