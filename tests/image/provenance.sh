@@ -24,10 +24,6 @@ fi
 work=$(mktemp -d "$build/image-provenance.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 python() {
     /usr/bin/python3 -B "$@"
 }

@@ -14,10 +14,6 @@ skip_unless_tools "nodejs, jq" node jq
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 node_in_build() {
     LC_ALL=C.UTF-8 NODE_PATH="$attest/sbom/node_modules" node "$@"
 }
