@@ -27,7 +27,9 @@ def image_subjects(archive):
         layout = read("index.json")["manifests"]
         if len(layout) != 1:
             raise SystemExit(f"index.json names {len(layout)} images")
-        name = layout[0].get("annotations", {}).get("org.opencontainers.image.ref.name", "hello")
+        name = layout[0].get("annotations", {}).get("org.opencontainers.image.ref.name")
+        if not name:
+            raise SystemExit("index.json gives the image no name (org.opencontainers.image.ref.name)")
         index_digest = layout[0]["digest"]
         index = read("blobs/" + index_digest.replace(":", "/"))
     subjects = [{"name": name, "digest": {"sha256": index_digest.split(":")[1]}}]

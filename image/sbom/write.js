@@ -45,7 +45,10 @@ if (layoutIndex.manifests.length !== 1) {
   throw new Error(`index.json names ${layoutIndex.manifests.length} images`)
 }
 const indexDigest = layoutIndex.manifests[0].digest
-const name = (layoutIndex.manifests[0].annotations || {})['org.opencontainers.image.ref.name'] || ''
+const name = (layoutIndex.manifests[0].annotations || {})['org.opencontainers.image.ref.name']
+if (!name) {
+  throw new Error('index.json gives the image no name (org.opencontainers.image.ref.name)')
+}
 const version = name.split(':').pop()
 const index = JSON.parse(blob(indexDigest))
 
