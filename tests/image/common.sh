@@ -37,6 +37,12 @@ blob() {
     printf '%s/blobs/%s\n' "$layout" "${1/://}"
 }
 
+# Says what failed, and counts it in $failures.
+fail() {
+    echo "$*"
+    failures=$((failures + 1))
+}
+
 # Runs a container command, with its output and errors kept in the folder
 # $results; checks that it printed exactly the line and nothing on standard
 # error, and exited 0. Counts failures.

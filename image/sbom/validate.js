@@ -1,0 +1,31 @@
+// Checks a CycloneDX document against the CycloneDX 1.6 JSON schema with
+// the CycloneDX library's own strict validator (which refuses properties the
+// schema does not name).
+// usage: node validate.js FILE   (exit status 0 when valid, 1 with the errors)
+'use strict'
+const fs = require('node:fs')
+const CDX = require('@cyclonedx/cyclonedx-library')
+
+const specVersion = CDX.Spec.Version.v1dot6
+
+// Resolves to null when the document is valid, else to the schema's errors.
+function validate (json) {
+  return new CDX.Validation.JsonStrictValidator(specVersion).validate(json)
+}
+
+module.exports = { specVersion, validate }
+
+if (require.main === module) {
+  const file = process.argv[2]
+  validate(fs.readFileSync(file, 'utf8')).then(errors => {
+    if (errors !== null) {
+      console.error(`${file} is not a valid CycloneDX ${specVersion} document:`)
+      console.error(JSON.stringify(errors, null, 2))
+      process.exit(1)
+    }
+    console.log(`${file}: a valid CycloneDX ${specVersion} document`)
+  }).catch(error => {
+    console.error(`${file}: ${error.message}`)
+    process.exit(1)
+  })
+}
