@@ -54,3 +54,22 @@ expect_line() {
         failures=$((failures + 1))
     fi
 }
+
+# Writes into the folder $2 the OCI layout of the archive $1 with its index
+# forged, as a registry or whoever stands between it and its users might
+# serve it: the linux/amd64 entry names the linux/s390x manifest, which is
+# the image's own, signed and trusted. Prints the forged index's digest.
+forge_index() {
+    local s390x forged
+    unpack_archive "$1" "$2"
+    s390x=$(jq -er '.manifests[] | select(.platform.architecture == "s390x") | .digest' "$index")
+    jq -c --arg digest "$s390x" --argjson size "$(stat -c %s "$(blob "$s390x")")" '.manifests |= map(
+        if .platform.architecture == "amd64" then .digest = $digest | .size = $size else . end)' \
+        "$index" >"$layout/forged"
+    forged=sha256:$(sha256sum <"$layout/forged" | cut -d' ' -f1)
+    mv "$layout/forged" "$(blob "$forged")"
+    jq --arg digest "$forged" --argjson size "$(stat -c %s "$(blob "$forged")")" \
+        '.manifests[0].digest = $digest | .manifests[0].size = $size' "$layout/index.json" >"$layout/forged"
+    mv "$layout/forged" "$layout/index.json"
+    echo "$forged"
+}
