@@ -15,6 +15,13 @@ source "$(dirname "$0")/engine.sh"
 skip_unless_tools notary notary notary-server
 skip_unless_tools openssl openssl
 in_own_namespaces "$build/image-content-trust" "$@"
+# The docker client checks a notary-server's certificate only for a
+# registry it holds secure, which a registry on 127.0.0.0/8 is not: this
+# one has an address of the namespace's own, which the engine alone is told
+# to reach over plain HTTP.
+registry_address=10.232.0.1
+ip address add "$registry_address/32" dev lo
+engine_settings='"insecure-registries": ["10.232.0.1/32"]'
 start_engine
 failures=0
 fail() {
@@ -63,6 +70,11 @@ mkdir -p "$DOCKER_CONFIG/tls/$notary_address"
 cp "$tls/ca.crt" "$DOCKER_CONFIG/tls/$notary_address/ca.crt"
 trusted() {
     DOCKER_CONTENT_TRUST=1 DOCKER_CONTENT_TRUST_SERVER=https://$notary_address timeout 120 docker "$@"
+}
+# A client whose configuration has no CA for the notary-server.
+mkdir "$state/client-without-ca"
+trusted_without_ca() {
+    DOCKER_CONFIG=$state/client-without-ca trusted "$@"
 }
 
 image=$registry/hello
@@ -127,6 +139,8 @@ run_cases() {
 # name | how pulled | reference | outcome | index digest taken
 cases=(
     "trusted tag|trusted|$image:$version|$platform|$index"
+    "no CA for the notary-server|trusted_without_ca|$image:$version
+     |refused: x509: certificate signed by unknown authority"
     "no trust data for the tag|trusted|$image:untrusted|refused: No valid trust data for untrusted"
     "no trust data for the repository|trusted|$registry/elsewhere/hello:$version
      |refused: does not have trust data for $registry/elsewhere/hello"

@@ -157,18 +157,21 @@ END
 }
 
 # Starts a registry and an engine with their state in the state folder, and
-# points the docker client at the engine and $registry at the registry.
+# points the docker client at the engine and $registry at the registry: on
+# 127.0.0.1, or the address $registry_address names (of the namespace's
+# own). $engine_settings, if set, are more members of the engine's
+# daemon.json.
 start_engine() {
     trap stop_engine EXIT
     mkdir -p "$state/registry" "$state/client" "$state/tmp"
     # Not /var/tmp, where the daemons and skopeo put big files unless told.
     export TMPDIR=$state/tmp
-    registry=127.0.0.1:$(free_port 5000)
+    registry=${registry_address:-127.0.0.1}:$(free_port 5000)
     start_registry
 
     # Not /etc/docker/daemon.json, nor the key it would write to /etc/docker.
     cat >"$state/daemon.json" <<END
-{"deprecated-key-path": "$state/key.json"}
+{"deprecated-key-path": "$state/key.json"${engine_settings:+, $engine_settings}}
 END
     dockerd_options "$state"
     dockerd "${dockerd_options[@]}" >"$state/dockerd.log" 2>&1 &

@@ -150,6 +150,7 @@ pull() {
             fail "  accepted, as $pulled: not $outcome's image, $(config_of "$outcome")"
         else
             echo "  accepted, as $outcome's image $pulled"
+            [ ! -s "$state/errors" ] || echo "  podman warned: $(cat "$state/errors")"
         fi ;;
     esac
 }
