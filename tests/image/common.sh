@@ -73,3 +73,37 @@ forge_index() {
     mv "$layout/forged" "$layout/index.json"
     echo "$forged"
 }
+
+# The digest of platform $2's manifest (OS/ARCHITECTURE[/VARIANT]) in the
+# index of the archive $1; and the digest of that image's config.
+manifest_of() {
+    local index
+    index=$(tar -xOf "$1" index.json | jq -er '.manifests[0].digest')
+    tar -xOf "$1" "blobs/${index/://}" | jq -er --arg platform "$2" '.manifests[]
+        | select([.platform.os, .platform.architecture, .platform.variant // empty] | join("/") == $platform)
+        | .digest'
+}
+config_of() {
+    tar -xOf "$1" "blobs/$(manifest_of "$1" "$2" | tr : /)" | jq -er .config.digest
+}
+
+# Checks that a pull that ended with exit status $1 was refused, with the
+# words $2 in its errors, the file $3; words that may differ are given as
+# "these or those". Counts failures.
+expect_refusal() {
+    local status=$1 words=$2 errors=$3 said=
+    while [ -n "$words" ]; do
+        grep -qF -- "${words%% or *}" "$errors" && said=yes
+        [ "$words" = "${words#* or }" ] && break
+        words=${words#* or }
+    done
+    if [ "$status" = 0 ]; then
+        echo "  taken: it should have been refused, with: $2"
+    elif [ -z "$said" ]; then
+        echo "  refused, but not with \"$2\": $(cat "$errors")"
+    else
+        echo "  refused: $(cat "$errors")"
+        return
+    fi
+    failures=$((failures + 1))
+}

@@ -91,12 +91,6 @@ echo "notary list $image:"
 "${notary[@]}" list "$image"
 
 platform=$(docker version --format '{{.Server.Os}}/{{.Server.Arch}}')
-# The config digest of the archive's image for platform $1, os/architecture.
-config_of() {
-    tar -xOf "$archive" "blobs/${index/://}" | jq -r --arg platform "$1" '.manifests[]
-        | select([.platform.os, .platform.architecture] | join("/") == $platform) | .digest' |
-    while read -r manifest; do tar -xOf "$archive" "blobs/${manifest/://}" | jq -r .config.digest; done
-}
 # Pulls $2 (docker pull, or with content trust) into an engine emptied of
 # images first; checks that it took the image of platform $3 from the index
 # of digest $4, or refused with the words $3.
@@ -105,22 +99,15 @@ pull() {
     docker image prune --all --force >/dev/null
     "$how" pull "$reference" >"$state/output" 2>"$state/errors" || status=$?
     case $outcome in
-    refused:*)
-        if [ "$status" = 0 ]; then
-            fail "  pulled: it should have been refused, with: ${outcome#refused: }"
-        elif ! grep -qF -- "${outcome#refused: }" "$state/errors"; then
-            fail "  refused, but not with \"${outcome#refused: }\": $(cat "$state/errors")"
-        else
-            echo "  refused: $(cat "$state/errors")"
-        fi ;;
+    refused:*) expect_refusal "$status" "${outcome#refused: }" "$state/errors" ;;
     *)
         if [ "$status" != 0 ]; then
             fail "  refused, with exit status $status: $(cat "$state/errors")"
             return
         fi
         took=$(docker image inspect --format '{{.Id}}{{range .RepoDigests}} {{.}}{{end}}' "$reference")
-        if [ "$took" != "$(config_of "$outcome") ${reference%:*}@$digest" ]; then
-            fail "  took $took, not $outcome's image $(config_of "$outcome") of ${reference%:*}@$digest"
+        if [ "$took" != "$(config_of "$archive" "$outcome") ${reference%:*}@$digest" ]; then
+            fail "  took $took, not $outcome's image $(config_of "$archive" "$outcome") of ${reference%:*}@$digest"
         else
             echo "  took $outcome's image of ${reference%:*}@$digest: $(grep -F "$digest" "$state/output" | head -1)"
         fi ;;

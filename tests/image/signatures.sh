@@ -80,23 +80,10 @@ mkdir -p "$state/home/.config/containers/registries.d"
 sed -e "s|REGISTRY/hello|$image|" -e "s|https://SIGNATURES|file://$state/lookaside|" \
     "$source_dir/image/registries.d/hello.yaml" >"$state/home/.config/containers/registries.d/hello.yaml"
 
-# The digest of platform $1's manifest in the index, or the index's own.
-manifest_of() {
-    if [ "$1" = index ]; then
-        echo "$index"
-        return
-    fi
-    tar -xOf "$archive" "blobs/${index/://}" | jq -er --arg platform "$1" '.manifests[]
-        | select([.platform.os, .platform.architecture, .platform.variant // empty] | join("/") == $platform)
-        | .digest'
-}
-config_of() {
-    tar -xOf "$archive" "blobs/$(manifest_of "$1" | tr : /)" | jq -er .config.digest
-}
-# The signature of manifest $1 (a platform, or index) in the lookaside.
+# The signature of platform $1's manifest, or of the index, in the lookaside.
 signature_of() {
-    local digest
-    digest=$(manifest_of "$1")
+    local digest=$index
+    [ "$1" = index ] || digest=$(manifest_of "$archive" "$1")
     echo "$state/lookaside/hello@${digest/:/=}/signature-1"
 }
 # Fills the lookaside with the signatures of set $1, then changes them: a
@@ -128,26 +115,12 @@ pull() {
         >"$state/pulled" 2>"$state/errors" || status=$?
     pulled=sha256:$(cat "$state/pulled")
     case $outcome in
-    refused:*)
-        local words=${outcome#refused: } said=
-        # Words that may differ are given as "these or those".
-        while [ -n "$words" ]; do
-            grep -qF -- "${words%% or *}" "$state/errors" && said=yes
-            [ "$words" = "${words#* or }" ] && break
-            words=${words#* or }
-        done
-        if [ "$status" = 0 ]; then
-            fail "  accepted, as $pulled: it should have been refused, with: ${outcome#refused: }"
-        elif [ -z "$said" ]; then
-            fail "  refused, but not with \"${outcome#refused: }\": $(cat "$state/errors")"
-        else
-            echo "  refused: $(cat "$state/errors")"
-        fi ;;
+    refused:*) expect_refusal "$status" "${outcome#refused: }" "$state/errors" ;;
     *)
         if [ "$status" != 0 ]; then
             fail "  refused, with exit status $status: $(cat "$state/errors")"
-        elif [ "$pulled" != "$(config_of "$outcome")" ]; then
-            fail "  accepted, as $pulled: not $outcome's image, $(config_of "$outcome")"
+        elif [ "$pulled" != "$(config_of "$archive" "$outcome")" ]; then
+            fail "  accepted, as $pulled: not $outcome's image, $(config_of "$archive" "$outcome")"
         else
             echo "  accepted, as $outcome's image $pulled"
             [ ! -s "$state/errors" ] || echo "  podman warned: $(cat "$state/errors")"
@@ -175,7 +148,7 @@ cases=(
     "the platform's signature missing|signed|remove linux/amd64|$image@$index
      |refused: A signature was required, but no signature exists"
     "another platform's signature|signed|replace linux/amd64 linux/s390x|$image@$index
-     |refused: Signature for digest $(manifest_of linux/s390x) does not match"
+     |refused: Signature for digest $(manifest_of "$archive" linux/s390x) does not match"
     # Known and documented: the index's signature is never read.
     "the index's signature missing|signed|remove index|$image:$version|linux/amd64"
 )
