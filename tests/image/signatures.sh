@@ -23,6 +23,9 @@ in_own_namespaces "$build/image-signatures" "$@"
 
 # Podman's locks, in /dev/shm, are the test's own too.
 mount -n -t tmpfs hello-shm /dev/shm
+# gpg-agent's sockets go in /run/user/UID where it exists, here the test's
+# own /run: a path under a deep build folder may be too long for one.
+mkdir -p -m 0700 "/run/user/$(id -u)"
 mkdir -p "$state/registry" "$state/tmp" "$state/home" "$state/gnupg"
 chmod 0700 "$state/gnupg"
 export TMPDIR=$state/tmp GNUPGHOME=$state/gnupg
@@ -132,6 +135,22 @@ lookaside signed ""
 for platform in "${platforms[@]}"; do
     echo "$platform, by the index digest, signed:"
     pull "$platform" "$image@$index" "$platform"
+done
+# skopeo reads the same policy and signatures: it copies the signed image,
+# and refuses the unsigned one.
+for set in signed none; do
+    echo "skopeo copy, $set:"
+    lookaside "$set"
+    status=0
+    HOME=$state/home skopeo --policy "$state/policy.json" copy --quiet --remove-signatures --src-tls-verify=false \
+        "docker://$image@$index" "oci:$state/copied-$set" 2>"$state/errors" || status=$?
+    if [ "$set" = none ]; then
+        expect_refusal "$status" "A signature was required, but no signature exists" "$state/errors"
+    elif [ "$status" != 0 ]; then
+        fail "  refused, with exit status $status: $(cat "$state/errors")"
+    else
+        echo "  copied"
+    fi
 done
 
 # name | signatures | how they are changed | pulled by | outcome for linux/amd64
