@@ -7,7 +7,8 @@
 # index's digest, as its own image; and the pull refused, with the words
 # given, for an image unsigned, a changed signature byte, another key's
 # signature, a signature for another repository, a platform's signature
-# missing or another platform's in its place. containers/image (Debian 12's
+# missing or another platform's in its place; skopeo copies the signed image
+# under the same policy and refuses the unsigned. containers/image (Debian 12's
 # 5.23) never checks the index's own signature: a pull by tag takes a forged
 # index under the tag, and a pull by the published index digest does not,
 # which is why users are told to pull by it.
@@ -36,7 +37,7 @@ stop() {
     local status=$?
     set +e
     gpgconf --kill all
-    kill "$registry_pid" && wait "$registry_pid"
+    kill "${registry_pid:-}" && wait "$registry_pid"
     in_store remove
     exit "$status"
 }
@@ -60,7 +61,7 @@ gpg --export "${keys[0]}" >"$state/maintainer.gpg"
 
 skopeo copy --quiet --all --dest-tls-verify=false \
     "oci-archive:$archive" "docker://$image:$version"
-index=sha256:$(tar -xOf "$archive" index.json | jq -er '.manifests[0].digest' | cut -d: -f2)
+index=$(tar -xOf "$archive" index.json | jq -er '.manifests[0].digest')
 sign() {
     bash "$source_dir/image/sign.sh" "$@" --src-tls-verify=false --dest-tls-verify=false
 }
@@ -79,6 +80,9 @@ gpgconf --kill all
 # The user's settings, made out for this registry, the key and the folder.
 sed -e "s|REGISTRY/hello|$image|" -e "s|/etc/pki/containers/hello.gpg|$state/maintainer.gpg|" \
     "$source_dir/image/policy.json" >"$state/policy.json"
+# containers/image reads ~/.config/containers/registries.d, where there is
+# one, in place of /etc/containers/registries.d: the pulls' HOME is the
+# test's.
 mkdir -p "$state/home/.config/containers/registries.d"
 sed -e "s|REGISTRY/hello|$image|" -e "s|https://SIGNATURES|file://$state/lookaside|" \
     "$source_dir/image/registries.d/hello.yaml" >"$state/home/.config/containers/registries.d/hello.yaml"
