@@ -7,7 +7,8 @@
 #     source engine.sh
 #     in_own_namespaces "$build/image-NAME" "$@"
 #     start_engine
-# in_own_namespaces skips unless the tools and rights are there, makes the
+# in_own_namespaces skips unless the tools and rights are there (Docker
+# Engine's, or those a test that starts none names in $needs), makes the
 # state folder, and runs the script again in a network namespace holding only
 # a loopback, so that neither the engine nor a swarm's docker_gwbridge ever
 # reaches the machine's network and no image name reaches beyond 127.0.0.1;
@@ -18,16 +19,19 @@
 # no process or mount of the test's is left.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-skip_unless_docker_as_root() {
-    local tool package
+# Skips unless this run is root, has each tool given as TOOL=PACKAGE and the
+# tools every test in namespaces of its own needs, and may make those
+# namespaces; $1 names what must run as root.
+skip_unless_root_with() {
+    local what=$1 tool package
+    shift
     # First, as a user's PATH lacks /usr/sbin, where dockerd and iptables are.
     if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: Docker Engine runs as root, and this run is not root"
+        echo "skipped: $what runs as root, and this run is not root"
         exit 77
     fi
-    for tool in dockerd=docker.io docker=docker.io containerd=containerd ctr=containerd \
-                docker-registry=docker-registry skopeo=skopeo jq=jq ip=iproute2 ss=iproute2 \
-                iptables=iptables unshare=util-linux findmnt=util-linux mount=mount ps=procps; do
+    for tool in "$@" ip=iproute2 ss=iproute2 iptables=iptables unshare=util-linux findmnt=util-linux \
+                mount=mount ps=procps; do
         package=${tool#*=} tool=${tool%%=*}
         if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
             echo "skipped: $tool is missing (Debian package $package)"
@@ -35,9 +39,14 @@ skip_unless_docker_as_root() {
         fi
     done
     if ! unshare --net --mount true 2>/dev/null; then
-        echo "skipped: the engine needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
+        echo "skipped: the test needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
         exit 77
     fi
+}
+
+skip_unless_docker_as_root() {
+    skip_unless_root_with "Docker Engine" dockerd=docker.io docker=docker.io containerd=containerd \
+        ctr=containerd docker-registry=docker-registry skopeo=skopeo jq=jq
 }
 
 # What the tests must leave as they found it.
@@ -71,7 +80,11 @@ in_own_namespaces() {
         echo 1 >/proc/sys/net/ipv4/ip_forward
         return
     fi
-    skip_unless_docker_as_root
+    if [ -n "${needs+set}" ]; then
+        skip_unless_root_with "the test" "${needs[@]}"
+    else
+        skip_unless_docker_as_root
+    fi
     local prefix=$1 before left status=0
     shift
     state=$(mktemp -d "$prefix.XXXXXX")
@@ -144,18 +157,21 @@ END
 }
 
 # Starts a registry and an engine with their state in the state folder, and
-# points the docker client at the engine and $registry at the registry.
+# points the docker client at the engine and $registry at the registry: on
+# 127.0.0.1, or the address $registry_address names (of the namespace's
+# own). $engine_settings, if set, are more members of the engine's
+# daemon.json.
 start_engine() {
     trap stop_engine EXIT
     mkdir -p "$state/registry" "$state/client" "$state/tmp"
     # Not /var/tmp, where the daemons and skopeo put big files unless told.
     export TMPDIR=$state/tmp
-    registry=127.0.0.1:$(free_port 5000)
+    registry=${registry_address:-127.0.0.1}:$(free_port 5000)
     start_registry
 
     # Not /etc/docker/daemon.json, nor the key it would write to /etc/docker.
     cat >"$state/daemon.json" <<END
-{"deprecated-key-path": "$state/key.json"}
+{"deprecated-key-path": "$state/key.json"${engine_settings:+, $engine_settings}}
 END
     dockerd_options "$state"
     dockerd "${dockerd_options[@]}" >"$state/dockerd.log" 2>&1 &
