@@ -46,8 +46,11 @@ done
 # The key: the source's version, the compilers and linker, the recipe and
 # this script. Names of files are left out, so that the key is the same from
 # any checkout.
+# The build's date, in the kernel's version string and on the files of its
+# built-in initramfs: the source package's, which its files carry.
+timestamp=$(date -u -R -d "@$(stat -c %Y "$source_archive")")
 key=$( {
-    echo "$source_package $version"
+    echo "$source_package $version $timestamp"
     "$cc" --version | head -1
     "${cross}ld" --version | head -1
     gcc --version | head -1
@@ -73,21 +76,28 @@ if [ -f "$built/kernel" ]; then
     exit 0
 fi
 jobs=${HELLO_KERNEL_JOBS:-$(nproc)}
-# About 25 min of one core's time, on this machine's cores.
+# About half a minute to unpack the source, then 5 to 8 min of one core's
+# time.
 echo "building kernel $name for $arch from $source_package $version" \
-     "(about $(( (25 + jobs - 1) / jobs )) min at -j$jobs); its log: $log" >&2
+     "(about $(( 1 + (8 + jobs - 1) / jobs )) min at -j$jobs); its log: $log" >&2
 
 # Out of the tree, in a folder of the source's own, so that the build knows
-# the source by the relative path ".." and no absolute path of the build
-# reaches the image.
+# the source by the relative path "..". The compiler's working folder, the
+# build's, still goes into debug information as its absolute path, and some
+# of that reaches the image: a vDSO compiled with -g (mips's) is linked with
+# a build ID, a hash that covers its debug sections, which stays in the vDSO
+# after stripping, and the kernel's own build ID covers the vDSO. The vDSO
+# builds with flags of its own, which KCFLAGS does not reach: the map is
+# given with the compiler itself, as CC.
 rm -rf "$built.work"
 work=$built.work
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"
 source=$work/linux
 objects=$source/build
-make=(make -C "$source" O=build ARCH="$arch" CROSS_COMPILE="$cross" CC="$cc"
-      KBUILD_BUILD_TIMESTAMP="$source_package $version" KBUILD_BUILD_USER=hello KBUILD_BUILD_HOST=hello
+make=(make -C "$source" O=build ARCH="$arch" CROSS_COMPILE="$cross"
+      CC="$cc -fdebug-prefix-map=$source=/usr/src/$source_package"
+      KBUILD_BUILD_TIMESTAMP="$timestamp" KBUILD_BUILD_USER=hello KBUILD_BUILD_HOST=hello
       KBUILD_BUILD_VERSION=1 "${variables[@]}")
 failed() {
     echo "cannot build kernel $name: $*; its log: $log" >&2

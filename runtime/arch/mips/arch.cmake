@@ -53,4 +53,8 @@ else()
     # its console, then the system emulator, machine and processor.
     set(arch_built_kernels
         "6.1-mips32r2-malta mips vmlinux ttyS0 qemu-system-mips -M malta -cpu 24Kf")
+    # Also built a second time, in another folder, for the same bytes: the
+    # cheapest of the kernels with a vDSO compiled with -g, whose debug
+    # information holds the build's folder.
+    set(arch_built_kernel_reproducible 6.1-mips32r2-malta)
 endif()
