@@ -43,12 +43,12 @@ for patch in "$recipes/kernel-$name"-*.patch; do
     [ -f "$patch" ] && patches+=("$patch")
 done
 
-# The key: the source's version, the compilers and linker, the recipe and
-# this script. Names of files are left out, so that the key is the same from
-# any checkout.
 # The build's date, in the kernel's version string and on the files of its
 # built-in initramfs: the source package's, which its files carry.
 timestamp=$(date -u -R -d "@$(stat -c %Y "$source_archive")")
+# The key: the source's version and date, the compilers and linker, the
+# recipe and this script. Names of files are left out, so that the key is
+# the same from any checkout.
 key=$( {
     echo "$source_package $version $timestamp"
     "$cc" --version | head -1
@@ -144,3 +144,6 @@ mv "$log" "$work/built/build.log"
 rm -rf "$built"
 mv "$work/built" "$built"
 echo "$built/kernel"
+# The kernel is there: the tests that wait for it need not wait for the
+# source and the build folder to be removed.
+exec 9>&-
