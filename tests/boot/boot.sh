@@ -25,14 +25,8 @@ done
 shift
 qemu=("$@")
 
-unavailable() {
-    if [ -n "${HELLO_REQUIRE_KERNELS:-}" ]; then
-        echo "FAIL: $* (and HELLO_REQUIRE_KERNELS is set)"
-        exit 1
-    fi
-    echo "SKIP: $*"
-    exit 77
-}
+here=$(dirname "$0")
+. "$here/unavailable.sh"
 if ! command -v "${qemu[0]}" >/dev/null; then
     case ${qemu[0]} in
         qemu-system-x86_64 | qemu-system-i386) debian=qemu-system-x86 ;;

@@ -12,27 +12,21 @@ set -uo pipefail
 mode=$1
 shift
 here=$(dirname "$0")
+. "$here/unavailable.sh"
 
-unavailable() {
-    if [ -n "${HELLO_REQUIRE_KERNELS:-}" ]; then
-        echo "FAIL: $* (and HELLO_REQUIRE_KERNELS is set)"
-        exit 1
-    fi
-    echo "SKIP: $*"
-    exit 77
-}
+# Its progress line as it comes; and why it failed, for the verdict.
 build() {
-    bash "$here/build_kernel.sh" build "$@" 2>"$errors"
-    status=$?
-    cat "$errors"
-    return $status
+    { bash "$here/build_kernel.sh" build "$@" 2>&1 1>&3 | tee "$errors" >&2; } 3>&1
+}
+why() {
+    grep -m1 '^cannot build' "$errors" || cat "$errors"
 }
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
 if [ "$mode" = build ]; then
     start=$EPOCHREALTIME
-    kernel=$(build "$@") || unavailable "$(head -1 "$errors")"
+    kernel=$(build "$@") || unavailable "$(why)"
     echo "kernel: $kernel ($(stat -c %s "$kernel") bytes), found or built in" \
          "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
     exit 0
@@ -45,7 +39,7 @@ shift
 kernel=$(bash "$here/build_kernel.sh" find "$cache" "$@" 2>"$errors") || unavailable "$(cat "$errors")"
 rm -rf "$folder"
 mkdir -p "$folder"
-again=$(build "$folder" "$@") || unavailable "$(head -1 "$errors")"
+again=$(build "$folder" "$@") || unavailable "$(why)"
 echo "first build:  $kernel"
 echo "second build: $again"
 if ! cmp "$kernel" "$again"; then
