@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Boots a Debian kernel under qemu-system with an initramfs and judges what
-# its console shows:
-#   boot.sh hello|cases CACHE ARCHITECTURE PACKAGE CONSOLE DEADLINE INITRAMFS LOG EXPECT -- QEMU...
+# Boots a kernel under qemu-system with an initramfs and judges what its
+# console shows:
+#   boot.sh hello|cases CONSOLE DEADLINE INITRAMFS LOG EXPECT KERNEL... -- QEMU...
+# KERNEL... is the script, and its arguments, that prints where the kernel's
+# image is: fetch_kernel.sh for a Debian kernel, build_kernel.sh find for a
+# kernel built from Debian's source.
 # hello: /init is the program itself. It must show its line (unless EXPECT
 #        is "exit-only": that kernel's console output races the panic that
 #        init's exit causes) and the kernel must report init's exit status 0.
@@ -9,22 +12,21 @@
 #        case must report ok or skip, none FAIL, none missing, and the driver
 #        must close with its summary line.
 # Skips (77) where the emulator is not installed or the kernel cannot be
-# fetched, unless HELLO_REQUIRE_KERNELS is set (CI sets it): then it fails.
+# fetched or was not built, unless HELLO_REQUIRE_KERNELS is set (CI sets
+# it): then it fails.
 set -uo pipefail
-mode=$1 cache=$2 architecture=$3 package=$4 console=$5 deadline=$6 initramfs=$7 log=$8 expect=$9
-shift 9
-[ "$1" = -- ] && shift
+mode=$1 console=$2 deadline=$3 initramfs=$4 log=$5 expect=$6
+shift 6
+find_kernel=()
+while [ "$1" != -- ]; do
+    find_kernel+=("$1")
+    shift
+done
+shift
 qemu=("$@")
-here=$(dirname "$0")
 
-unavailable() {
-    if [ -n "${HELLO_REQUIRE_KERNELS:-}" ]; then
-        echo "FAIL: $* (and HELLO_REQUIRE_KERNELS is set)"
-        exit 1
-    fi
-    echo "SKIP: $*"
-    exit 77
-}
+here=$(dirname "$0")
+. "$here/unavailable.sh"
 if ! command -v "${qemu[0]}" >/dev/null; then
     case ${qemu[0]} in
         qemu-system-x86_64 | qemu-system-i386) debian=qemu-system-x86 ;;
@@ -37,13 +39,13 @@ if ! command -v "${qemu[0]}" >/dev/null; then
 fi
 [ -f "$initramfs" ] || unavailable "$initramfs was not built (it needs cpio, Debian package cpio)"
 # A fetch that hangs on the network gives up long before ctest's deadline.
-kernel=$(timeout 150 bash "$here/fetch_kernel.sh" "$cache" "$architecture" "$package" 2>"$log.fetch")
+kernel=$(timeout 150 bash "${find_kernel[@]}" 2>"$log.kernel")
 case $? in
     0) ;;
-    124) unavailable "fetching $package for $architecture had not ended after 150 s" ;;
-    *) unavailable "$(cat "$log.fetch")" ;;
+    124) unavailable "${find_kernel[*]} had not ended after 150 s" ;;
+    *) unavailable "$(cat "$log.kernel")" ;;
 esac
-echo "kernel: $(cat "$(dirname "$kernel")/package") from $cache"
+echo "kernel: $(cat "$(dirname "$kernel")/package"), $kernel"
 
 # Neither the machine's network nor its display; the kernel's panic when init
 # ends, or the driver's power-off, ends qemu. Emulated only: a virtual

@@ -51,3 +51,10 @@ set(arch_return_address "$rp & ~3")
 # r3 to r18; fr12 to fr15 too, which the rule leaves to floating-point code.
 # dp (r27) is the program's global data pointer.
 set(arch_callee_saved_registers r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16 r17 r18)
+
+# Debian 12 has no hppa kernel. Kernels built from its linux-source-6.1
+# (tests/boot/build_kernel.sh): the recipe's name (kernel-NAME.config here),
+# the kernel's ARCH, its image, its console, then the system emulator (its
+# default machine, a B160L, and its PA7300LC).
+set(arch_built_kernels
+    "6.1-parisc parisc vmlinux ttyS0 qemu-system-hppa")

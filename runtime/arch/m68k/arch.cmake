@@ -26,3 +26,10 @@ set(arch_return_address "*(unsigned int *)$sp")
 # d2 to d7, a2 to a5 and fp (a6); fp2 to fp7 too, which the rule leaves to
 # floating-point code.
 set(arch_callee_saved_registers d2 d3 d4 d5 d6 d7 a2 a3 a4 a5 fp)
+
+# Debian 12 has no m68k kernel. Kernels built from its linux-source-6.1
+# (tests/boot/build_kernel.sh): the recipe's name (kernel-NAME.config here),
+# the kernel's ARCH, its image, its console, then the system emulator and
+# machine (whose processor is a 68040).
+set(arch_built_kernels
+    "6.1-virt m68k vmlinux ttyGF0 qemu-system-m68k -M virt")

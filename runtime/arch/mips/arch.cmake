@@ -47,4 +47,14 @@ if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
     set(arch_boot_kernels
         "6.1-4kc-malta mipsel linux-image-4kc-malta ttyS0 qemu-system-mipsel -M malta -cpu 24Kf"
         "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+else()
+    # Kernels built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh):
+    # the recipe's name (kernel-NAME.config here), the kernel's ARCH, its image,
+    # its console, then the system emulator, machine and processor.
+    set(arch_built_kernels
+        "6.1-mips32r2-malta mips vmlinux ttyS0 qemu-system-mips -M malta -cpu 24Kf")
+    # Also built a second time, in another folder, for the same bytes: the
+    # cheapest of the kernels with a vDSO compiled with -g, whose debug
+    # information holds the build's folder.
+    set(arch_built_kernel_reproducible 6.1-mips32r2-malta)
 endif()

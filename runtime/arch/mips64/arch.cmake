@@ -42,4 +42,10 @@ set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 s6 s7 s8)
 if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
     set(arch_boot_kernels
         "6.1-5kc-malta mips64el linux-image-5kc-malta ttyS0 qemu-system-mips64el -M malta -cpu 5KEc")
+else()
+    # Kernels built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh):
+    # the recipe's name (kernel-NAME.config here), the kernel's ARCH, its image,
+    # its console, then the system emulator, machine and processor.
+    set(arch_built_kernels
+        "6.1-mips64r2-malta mips vmlinux ttyS0 qemu-system-mips64 -M malta -cpu 5KEc")
 endif()
