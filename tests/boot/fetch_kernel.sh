@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Fetches a Debian kernel into the kernel cache, once, and prints where its
-# image is:  fetch_kernel.sh CACHE ARCHITECTURE PACKAGE
+# image is:  fetch_kernel.sh CACHE ARCHITECTURE PACKAGE[/SUITE]
 # PACKAGE is a meta package such as linux-image-arm64; the kernel is the
 # image package that it depends on. apt works in a state of its own under
 # CACHE (its lists and downloads for ARCHITECTURE alone), with the machine's
 # sources and keys, so it checks the archive's signature and each file's hash
-# as always, and the machine's package setup is left as it is. A kernel once
-# fetched is used from then on; remove its folder to fetch the newest.
+# as always, and the machine's package setup is left as it is. SUITE, in
+# apt's own notation, takes the package from another Debian release (trixie,
+# say): the machine's entry for its own release, with that suite in its place,
+# is then the only source. A kernel once fetched is used from then on; remove
+# its folder to fetch the newest.
 # Exits 2 when the kernel cannot be fetched (no network, say).
 set -euo pipefail
-cache=$1 architecture=$2 package=$3
-kernel_dir=$cache/$architecture/$package
-mkdir -p "$cache/$architecture"
+cache=$1 architecture=$2 package=${3%/*} suite=
+[ "$package" = "$3" ] || suite=${3##*/}
+kernel_dir=$cache/${suite:+$suite/}$architecture/$package
+mkdir -p "$(dirname "$kernel_dir")"
 
 # One fetch at a time per kernel, which parallel tests share; kernels of one
 # architecture are fetched side by side, each with an apt state of its own.
@@ -28,9 +32,30 @@ apt=(-o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache"
      -o "APT::Architecture=$architecture" -o "APT::Architectures::=$architecture"
      -o Acquire::Languages=none -o Acquire::GzipIndexes=true)
 fail() {
-    echo "cannot fetch $package for $architecture: $*" >&2
+    echo "cannot fetch $package${suite:+ of $suite} for $architecture: $*" >&2
     exit 2
 }
+# The machine's entry for its own release (a stanza of a .sources file or a
+# line of a .list file, as apt numbers them), naming SUITE instead: the same
+# archive, components and keys.
+if [ -n "$suite" ]; then
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    entry=$(apt-get indextargets --format '$(RELEASE) $(SOURCESENTRY)' 'Created-By: Packages' |
+            awk -v release="$release" '$1 == release && !found { print $2; found = 1 }')
+    file=${entry%:*} number=${entry##*:}
+    case $file in
+        *.sources)
+            sources=$state/$suite.sources
+            grep -v '^#' "$file" | awk -v n="$number" 'BEGIN { RS = "" } NR == n' |
+                sed -e "s/^Suites:.*/Suites: $suite/" -e 's/^Types:.*/Types: deb/' >"$sources" ;;
+        *.list)
+            sources=$state/$suite.list
+            sed -n "${number}s/[[:space:]]$release\\([[:space:]]\\)/ $suite\\1/p" "$file" >"$sources" ;;
+        *)
+            fail "the machine's sources name no archive for its release ${release:-(unknown)}" ;;
+    esac
+    apt+=(-o "Dir::Etc::SourceList=$sources" -o Dir::Etc::SourceParts=-)
+fi
 apt-get -q "${apt[@]}" update >"$state/update.log" 2>&1 ||
     fail "apt-get update failed ($(tail -1 "$state/update.log"))"
 image=$(apt-cache "${apt[@]}" depends "$package" 2>/dev/null |
@@ -40,7 +65,7 @@ image=$(apt-cache "${apt[@]}" depends "$package" 2>/dev/null |
 [ -n "$image" ] || fail "the package lists name no image that $package depends on" \
     "$(grep -E '^(W|E): ' "$state/update.log" | head -1)"
 
-work=$(mktemp -d "$cache/$architecture/fetch.XXXXXX")
+work=$(mktemp -d "$(dirname "$kernel_dir")/fetch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get -q "${apt[@]}" download "$image") >"$work/download.log" 2>&1 ||
     fail "apt-get download $image failed ($(tail -1 "$work/download.log"))"
