@@ -7,8 +7,8 @@
 # sources and keys, so it checks the archive's signature and each file's hash
 # as always, and the machine's package setup is left as it is. SUITE, in
 # apt's own notation, takes the package from another Debian release (trixie,
-# say): the machine's entry for its own release, with that suite in its place,
-# is then the only source. A kernel once fetched is used from then on; remove
+# say): the machine's entries for its own release, with that one's in their
+# place, are then the only sources. A kernel once fetched is used from then on; remove
 # its folder to fetch the newest.
 # Exits 2 when the kernel cannot be fetched (no network, say).
 set -euo pipefail
@@ -35,26 +35,29 @@ fail() {
     echo "cannot fetch $package${suite:+ of $suite} for $architecture: $*" >&2
     exit 2
 }
-# The machine's entry for its own release (a stanza of a .sources file or a
-# line of a .list file, as apt numbers them), naming SUITE instead: the same
-# archive, components and keys.
+# The machine's entries for its own release and its updates (bookworm,
+# bookworm-updates, bookworm-security: stanzas of .sources files and lines
+# of .list files, as apt numbers them), naming SUITE's instead: the same
+# archives, components and keys.
 if [ -n "$suite" ]; then
     release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    entry=$(apt-get indextargets --format '$(RELEASE) $(SOURCESENTRY)' 'Created-By: Packages' |
-            awk -v release="$release" '$1 == release && !found { print $2; found = 1 }')
-    file=${entry%:*} number=${entry##*:}
-    case $file in
-        *.sources)
-            sources=$state/$suite.sources
-            grep -v '^#' "$file" | awk -v n="$number" 'BEGIN { RS = "" } NR == n' |
-                sed -e "s/^Suites:.*/Suites: $suite/" -e 's/^Types:.*/Types: deb/' >"$sources" ;;
-        *.list)
-            sources=$state/$suite.list
-            sed -n "${number}s/[[:space:]]$release\\([[:space:]]\\)/ $suite\\1/p" "$file" >"$sources" ;;
-        *)
-            fail "the machine's sources name no archive for its release ${release:-(unknown)}" ;;
-    esac
-    apt+=(-o "Dir::Etc::SourceList=$sources" -o Dir::Etc::SourceParts=-)
+    entries=$(apt-get indextargets --format '$(RELEASE) $(SOURCESENTRY)' 'Created-By: Packages' |
+              awk -v release="$release" '$1 == release || index($1, release "-") == 1 { print $2 }' |
+              sort -u) || true
+    [ -n "$release" ] && [ -n "$entries" ] ||
+        fail "the machine's sources name no archive for its release ${release:-(unknown)}"
+    parts=$state/sources.list.d
+    mkdir -p "$parts"
+    for entry in $entries; do
+        file=${entry%:*} number=${entry##*:}
+        case $file in
+            *.sources) grep -v '^#' "$file" | awk -v n="$number" 'BEGIN { RS = ""; ORS = "\n\n" } NR == n' \
+                           >>"$parts/machine.sources" ;;
+            *) sed -n "${number}p" "$file" >>"$parts/machine.list" ;;
+        esac
+    done
+    sed -i -E -e "s/(^|[[:space:]])$release(-[a-z]+)?\b/\1$suite\2/g" -e 's/^Types:.*/Types: deb/' "$parts"/*
+    apt+=(-o "Dir::Etc::SourceList=$state/none" -o "Dir::Etc::SourceParts=$parts")
 fi
 apt-get -q "${apt[@]}" update >"$state/update.log" 2>&1 ||
     fail "apt-get update failed ($(tail -1 "$state/update.log"))"
