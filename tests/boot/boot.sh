@@ -62,10 +62,7 @@ qemu_pid=$!
 # returns and the kernel then loops on "Reboot failed!" (sparc64's
 # OpenBIOS), qemu never ends by itself: given a few seconds to, it is ended
 # here.
-case $mode in
-    hello) ending='Attempted to kill init! exitcode=' ;;
-    *) ending='kernel_cases: [0-9]+ passed' ;;
-esac
+ending='Attempted to kill init! exitcode=|kernel_cases: [0-9]+ passed'
 ended_here=
 while kill -0 $qemu_pid 2>/dev/null; do
     if grep -qaE "$ending" "$log"; then
