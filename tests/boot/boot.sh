@@ -33,6 +33,7 @@ if ! command -v "${qemu[0]}" >/dev/null; then
         qemu-system-aarch64 | qemu-system-arm) debian=qemu-system-arm ;;
         qemu-system-ppc*) debian=qemu-system-ppc ;;
         qemu-system-mips*) debian=qemu-system-mips ;;
+        qemu-system-sparc*) debian=qemu-system-sparc ;;
         *) debian=qemu-system-misc ;;
     esac
     unavailable "${qemu[0]} is not installed (Debian package $debian)"
@@ -54,7 +55,28 @@ command=("${qemu[@]}" -accel tcg -m 512 -nographic -no-reboot -nic none
          -kernel "$kernel" -initrd "$initramfs" -append "console=$console panic=-1")
 echo "${command[*]}"
 start=$EPOCHREALTIME
-timeout --kill-after=5 "$deadline" "${command[@]}" </dev/null >"$log" 2>&1
+timeout --kill-after=5 "$deadline" "${command[@]}" </dev/null >"$log" 2>&1 &
+qemu_pid=$!
+# Once the console shows init's end (the kernel's report of its exit, or the
+# driver's summary) the boot has said all it can. Where the firmware's reboot
+# returns and the kernel then loops on "Reboot failed!" (sparc64's
+# OpenBIOS), qemu never ends by itself: given a few seconds to, it is ended
+# here.
+ending='Attempted to kill init! exitcode=|kernel_cases: [0-9]+ passed'
+ended_here=
+while kill -0 $qemu_pid 2>/dev/null; do
+    if grep -qaE "$ending" "$log"; then
+        ended=$EPOCHREALTIME
+        for _ in {1..50}; do
+            kill -0 $qemu_pid 2>/dev/null || break
+            sleep 0.1
+        done
+        kill $qemu_pid 2>/dev/null && ended_here=yes
+        break
+    fi
+    sleep 0.2
+done
+wait $qemu_pid
 status=$?
 seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 tr -d '\r' <"$log" >"$log.lines"
@@ -66,7 +88,10 @@ perl -0777 -pe 's/\[ *[0-9]+\.[0-9]+\] [^\n]*\n//g' "$log.lines" >"$log.user"
 echo "booted and ended in $seconds s (console: $log)"
 
 failures=()
-if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+if [ -n "$ended_here" ]; then
+    echo "qemu had not ended 5 s after init's end, $(awk -v a="$start" -v b="$ended" \
+          'BEGIN { printf "%.1f", b - a }') s from the start: ended it"
+elif [ $status -eq 124 ] || [ $status -eq 137 ]; then
     failures+=("qemu had not ended after $deadline s")
 elif [ $status -ne 0 ]; then
     failures+=("qemu exited with status $status")

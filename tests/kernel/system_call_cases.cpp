@@ -70,8 +70,11 @@ std::string system_calls_are_write_and_exit_group(const Setting& setting)
         }
         __ptrace_syscall_info info{};
         if (ptrace(PTRACE_GET_SYSCALL_INFO, hello.pid(), reinterpret_cast<void*>(sizeof info), &info) < 0) {
+            // Linux has it since 5.3, but only where the processor's port
+            // has the architecture tracehook (m68k's and alpha's have none).
             if (errno == EIO || errno == EINVAL)
-                skip("this kernel has no PTRACE_GET_SYSCALL_INFO (Linux 5.3): " + error_name(errno));
+                skip("this kernel has no PTRACE_GET_SYSCALL_INFO (Linux 5.3, where the port has the tracehook): " +
+                     error_name(errno));
             fail("ptrace PTRACE_GET_SYSCALL_INFO failed: " + error_name(errno));
         }
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {

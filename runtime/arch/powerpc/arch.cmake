@@ -35,3 +35,13 @@ set(arch_return_address "$lr")
 # r14 to r31; f14 to f31 and cr2 to cr4 too, which the rule leaves to code
 # that uses them. r2 and r13 are the thread and small data pointers.
 set(arch_callee_saved_registers r14 r15 r16 r17 r18 r19 r20 r21 r22 r23 r24 r25 r26 r27 r28 r29 r30 r31)
+
+# Debian has no powerpc kernel: the suite boots ones built from Debian 12's
+# linux-source-6.1 (tests/boot/build_kernel.sh) with this build's cross
+# compiler, as its name (the recipe kernel-NAME.config here), the kernel's
+# ARCH and image file, its console, then the system emulator, machine and
+# processor: a Book E e500mc, and the 750 that the suite emulates, a
+# Book3S-32 core, on a PowerMac board.
+set(arch_built_kernels
+    "6.1-e500mc powerpc vmlinux ttyS0 qemu-system-ppc -M ppce500 -cpu e500mc"
+    "6.1-mac99 powerpc vmlinux ttyPZ0 qemu-system-ppc -M mac99 -cpu 750")

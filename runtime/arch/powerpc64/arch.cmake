@@ -58,10 +58,17 @@ set(arch_callee_saved_registers r14 r15 r16 r17 r18 r19 r20 r21 r22 r23 r24 r25 
 # Booting Debian 12's own kernels (tests/boot): each kernel this build boots
 # on under qemu-system, as its name, the Debian architecture and meta package
 # it comes in, its console, then the system emulator, machine and processor.
-# Only the little-endian ppc64el has Debian 12 kernels.
+# Only the little-endian ppc64el has Debian 12 kernels; ppc64's is built.
 if(CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
     set(arch_boot_kernels
         "6.1-powerpc64le ppc64el linux-image-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
         "6.12-powerpc64le ppc64el linux-image-6.12-powerpc64le hvc0 qemu-system-ppc64 -M pseries -cpu power8"
         "6.12-powerpc64le-64k ppc64el linux-image-6.12-powerpc64le-64k hvc0 qemu-system-ppc64 -M pseries -cpu power8")
+else()
+    # Built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh)
+    # with this build's cross compiler: as its name (the recipe
+    # kernel-NAME.config here), the kernel's ARCH and image file, its
+    # console, then the system emulator, machine and processor.
+    set(arch_built_kernels
+        "6.1-pseries powerpc vmlinux hvc0 qemu-system-ppc64 -M pseries -cpu power8")
 endif()

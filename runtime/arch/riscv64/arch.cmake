@@ -21,3 +21,12 @@ set(arch_return_address "$ra")
 # s0 to s11; fs0 to fs11 too, which the rule leaves to floating-point code.
 # gp and tp hold the program's global and thread pointers throughout.
 set(arch_callee_saved_registers fp s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11)
+
+# Booting a Debian kernel (tests/boot): each kernel this build boots on under
+# qemu-system, as its name, the Debian architecture and meta package it comes
+# in (with the Debian release, in apt's notation, where it is not the
+# machine's own), its console, then the system emulator and machine (its
+# default processor). Debian 12 has no riscv64 kernel; Debian 13's runs on
+# qemu's virt machine under the OpenSBI firmware that qemu loads by itself.
+set(arch_boot_kernels
+    "6.12-riscv64 riscv64 linux-image-riscv64/trixie ttyS0 qemu-system-riscv64 -M virt")

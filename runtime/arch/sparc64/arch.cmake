@@ -36,3 +36,10 @@ set(arch_return_address "$o7 + 8")
 # caller's local and in registers, i6 (gdb's fp) and i7 among them, come back as
 # they were; the floating-point registers are all the caller's to save.
 set(arch_callee_saved_registers l0 l1 l2 l3 l4 l5 l6 l7 i0 i1 i2 i3 i4 i5 fp i7)
+
+# Debian has no sparc64 kernel: the suite boots one built from Debian 12's
+# linux-source-6.1 (tests/boot/build_kernel.sh) with this build's cross
+# compiler, as its name (the recipe kernel-NAME.config here), the kernel's
+# ARCH and image file, its console, then the system emulator and machine.
+set(arch_built_kernels
+    "6.1-sun4u sparc64 vmlinux ttyS0 qemu-system-sparc64 -M sun4u")
