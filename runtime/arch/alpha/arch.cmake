@@ -39,14 +39,14 @@ set(arch_return_address "$ra")
 set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 fp)
 
 # A static program of Debian 12's C library (glibc 2.36) needs the linker's
-# relaxation off. Relaxing, ld turns each load of an address from the .got
-# into an immediate; it does so for __ehdr_start, which glibc's start-up
+# relaxation off. Relaxing, ld (binutils 2.40) turns each load of an address
+# from the .got into an immediate; for __ehdr_start, which glibc's start-up
 # declares weak and tests for null before it takes the program headers from
-# it, while the symbol is still undefined, since ld defines it only after
-# the layout: the test finds null, glibc never finds its PT_TLS segment, the
-# thread's block is left without its initial data, and the first use of it
-# (the locale's pointer, in __ctype_init) loads through null: SIGSEGV before
-# main, on a kernel and under qemu-alpha alike.
+# it, the immediate is 0, an undefined weak symbol's value (unrelaxed, the
+# .got holds its address). The test finds null, glibc never finds its
+# PT_TLS segment, the thread's block is left without its initial data, and
+# the first use of it (the locale's pointer, in __ctype_init) loads through
+# null: SIGSEGV before main, on a kernel and under qemu-alpha alike.
 set(arch_static_link_options LINKER:--no-relax)
 
 # Kernels built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh):
