@@ -111,7 +111,7 @@ plugin_option=
 if [ -n "${plugin_headers:-}" ]; then
     g++ -shared -fPIC -fno-rtti -O2 -I"$plugin_headers" -o "$work/gcc-plugin.so" "$plugin" >"$log" 2>&1 ||
         { echo "cannot build kernel $name: building the GCC plugin $plugin failed; its log: $log" >&2; exit 1; }
-    plugin_option=" -fplugin=$work/gcc-plugin.so"
+    plugin_option=" -fplugin=$(cd "$work" && pwd)/gcc-plugin.so"
 fi
 make=(make -C "$source" O=build ARCH="$arch" CROSS_COMPILE="$cross"
       CC="$cc -fdebug-prefix-map=$source=/usr/src/$source_package$plugin_option"
