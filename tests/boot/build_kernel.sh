@@ -4,10 +4,12 @@
 #   build_kernel.sh build|find CACHE RECIPES NAME ARCH IMAGE CC [VAR=VALUE...]
 # The recipe is NAME's in the folder RECIPES: kernel-NAME.config, merged
 # after kernel-common.config onto tinyconfig, and the patches
-# kernel-NAME-*.patch, applied in name order. ARCH is the kernel's ARCH=,
-# IMAGE the image file in the build folder (its file name the make target),
-# CC the cross compiler (its name up to "gcc" is CROSS_COMPILE), and each
-# VAR=VALUE is passed to make. The kernel is kept under a key of everything
+# kernel-NAME-*.patch, applied in name order, and where the recipe has one,
+# the GCC plugin kernel-NAME-gcc-plugin.cc, built for the cross compiler and
+# loaded by every compile of the kernel. ARCH is the kernel's ARCH=, IMAGE
+# the image file in the build folder (its file name the make target), CC the
+# cross compiler (its name up to "gcc" is CROSS_COMPILE), and each VAR=VALUE
+# is passed to make. The kernel is kept under a key of everything
 # that goes in; a kernel once built is used from then on, and the same key
 # gives the same bytes wherever it is built.
 # "find" only prints where the built kernel is, and fails saying why when it
@@ -42,6 +44,13 @@ patches=()
 for patch in "$recipes/kernel-$name"-*.patch; do
     [ -f "$patch" ] && patches+=("$patch")
 done
+plugin=$recipes/kernel-$name-gcc-plugin.cc
+if [ -f "$plugin" ]; then
+    plugin_headers=$("$cc" -print-file-name=plugin)/include
+    [ -f "$plugin_headers/gcc-plugin.h" ] ||
+        unavailable "the cross compiler's plugin headers are not installed (Debian package $(basename "$cc" | sed 's/gcc.*//; s/-$//; s/^/gcc-12-plugin-dev-/'))"
+    command -v g++ >/dev/null || unavailable "g++ is not installed"
+fi
 
 # The build's date, in the kernel's version string and on the files of its
 # built-in initramfs: the source package's, which its files carry.
@@ -54,8 +63,9 @@ key=$( {
     "$cc" --version | head -1
     "${cross}ld" --version | head -1
     gcc --version | head -1
+    [ -z "${plugin_headers:-}" ] || g++ --version | head -1
     echo "ARCH=$arch image=$image ${variables[*]}"
-    cat "$0" "${fragments[@]}" ${patches[@]+"${patches[@]}"}
+    cat "$0" "${fragments[@]}" ${patches[@]+"${patches[@]}"} ${plugin_headers:+"$plugin"}
 } | sha256sum | cut -c1-16)
 built=$cache/built/$name-$key
 log=$built.log
@@ -95,8 +105,16 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"
 source=$work/linux
 objects=$source/build
+# The recipe's GCC plugin, given with the compiler too, so that it reaches
+# every compile.
+plugin_option=
+if [ -n "${plugin_headers:-}" ]; then
+    g++ -shared -fPIC -fno-rtti -O2 -I"$plugin_headers" -o "$work/gcc-plugin.so" "$plugin" >"$log" 2>&1 ||
+        { echo "cannot build kernel $name: building the GCC plugin $plugin failed; its log: $log" >&2; exit 1; }
+    plugin_option=" -fplugin=$(cd "$work" && pwd)/gcc-plugin.so"
+fi
 make=(make -C "$source" O=build ARCH="$arch" CROSS_COMPILE="$cross"
-      CC="$cc -fdebug-prefix-map=$source=/usr/src/$source_package"
+      CC="$cc -fdebug-prefix-map=$source=/usr/src/$source_package$plugin_option"
       KBUILD_BUILD_TIMESTAMP="$timestamp" KBUILD_BUILD_USER=hello KBUILD_BUILD_HOST=hello
       KBUILD_BUILD_VERSION=1 "${variables[@]}")
 failed() {

@@ -38,3 +38,21 @@ set(arch_return_address "$ra")
 # s0 to s5 and fp (s6); f2 to f9 too, which the rule leaves to
 # floating-point code. gp is the program's global pointer.
 set(arch_callee_saved_registers s0 s1 s2 s3 s4 s5 fp)
+
+# A static program of Debian 12's C library (glibc 2.36) needs the linker's
+# relaxation off. Relaxing, ld (binutils 2.40) turns each load of an address
+# from the .got into an immediate; for __ehdr_start, which glibc's start-up
+# declares weak and tests for null before it takes the program headers from
+# it, the immediate is 0, an undefined weak symbol's value (unrelaxed, the
+# .got holds its address). The test finds null, glibc never finds its
+# PT_TLS segment, the thread's block is left without its initial data, and
+# the first use of it (the locale's pointer, in __ctype_init) loads through
+# null: SIGSEGV before main, on a kernel and under qemu-alpha alike.
+set(arch_static_link_options LINKER:--no-relax)
+
+# Kernels built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh):
+# the recipe's name (kernel-NAME.config here), the kernel's ARCH, its image,
+# its console, then the system emulator and machine. qemu 7.2 loads an ELF
+# image for clipper but refuses a gzip'd one: vmlinux, as built.
+set(arch_built_kernels
+    "6.1-clipper alpha vmlinux ttyS0 qemu-system-alpha -M clipper")

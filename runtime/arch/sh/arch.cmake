@@ -31,3 +31,22 @@ set(arch_return_address "$pr")
 # r8 to r14 (fp); fr12 to fr15 too, which the rule leaves to
 # floating-point code.
 set(arch_callee_saved_registers r8 r9 r10 r11 r12 r13 r14)
+
+# Kernels built from Debian 12's linux-source-6.1 (tests/boot/build_kernel.sh):
+# the recipe's name (kernel-NAME.config here), the kernel's ARCH, its image,
+# its console, then the system emulator and machine. r2d loads the image as
+# raw bytes 8 MiB into its memory and starts it there: the zImage, linked
+# there (vmlinux.bin is linked at the memory's start). Its console, the
+# SCIF, is the machine's second serial port. The recipe carries the
+# linux/cmpxchg-emu.h that 6.1's sh tree includes but lacks, and a GCC
+# plugin that keeps the compiler from deleting tests before branches
+# (kernel-6.1-r2d-gcc-plugin.cc says how; docs/architectures.md shows it).
+set(arch_built_kernels
+    "6.1-r2d sh arch/sh/boot/zImage ttySC1 qemu-system-sh4 -M r2d -monitor none -serial null -serial stdio")
+# Debian 12's own sh4 C library was compiled by the same compiler and has
+# the same fault: a static program's __libc_start_main spins at once on a
+# branch that no longer tests the end of the environment (bf/s to itself),
+# and a dynamic one faults in the loader. The case driver, a program of that
+# library, cannot run; the program, which has no C library, is unaffected.
+set(arch_kernel_cases_unavailable
+    "the case driver cannot run: Debian 12's sh4 glibc (libc6-dev-sh4-cross 2.36-8cross1) is miscompiled, its __libc_start_main loops on a branch whose test the compiler deleted (docs/architectures.md)")
