@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "environment.h"
 #include "debugger.h"
 #include "tracer.h"
 
@@ -194,9 +195,8 @@ protected:
     void SetUp() override
     {
         under_debugger::SetUp();
-        if (!IsSkipped() && !tracing_permitted())
-            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
-                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+        if (!IsSkipped())
+            SKIP_IF_REFUSED(tracing_refused());
     }
 
     // Runs the program under the session with the row's answers; a run that

@@ -6,14 +6,9 @@
 #   build_folder_owner.sh SOURCE_DIR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source_dir=$1 c_compiler=$2 cxx_compiler=$3
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: leaving files of another user in a build folder needs root, and this run is not root"
-    exit 77
-fi
-if ! command -v setpriv >/dev/null; then
-    echo "skipped: setpriv is missing (Debian package util-linux)"
-    exit 77
-fi
+source "$(dirname "$0")/environment.sh"
+skip_unless_root "leaving files of another user in a build folder needs root"
+skip_unless_tools util-linux setpriv
 user=$(id -un 65534)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "child.h"
+#include "environment.h"
 #include "tracer.h"
 
 namespace {
@@ -249,9 +250,7 @@ class fault : public testing::TestWithParam<fault_case> {
 protected:
     void SetUp() override
     {
-        if (!tracing_permitted())
-            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
-                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+        SKIP_IF_REFUSED(tracing_refused());
     }
 };
 

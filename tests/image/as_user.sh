@@ -9,10 +9,7 @@ set -euo pipefail
 archive=$1 source_dir=$2
 source "$(dirname "$0")/common.sh"
 skip_unless_podman_as_root
-if ! command -v setpriv >/dev/null; then
-    echo "skipped: setpriv is missing (Debian package util-linux)"
-    exit 77
-fi
+skip_unless_tools util-linux setpriv
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 0755 "$work"

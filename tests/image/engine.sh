@@ -21,23 +21,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 skip_unless_docker_as_root() {
     local tool package
     # First, as a user's PATH lacks /usr/sbin, where dockerd and iptables are.
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: Docker Engine runs as root, and this run is not root"
-        exit 77
-    fi
+    skip_unless_root "Docker Engine runs as root"
     for tool in dockerd=docker.io docker=docker.io containerd=containerd ctr=containerd \
                 docker-registry=docker-registry skopeo=skopeo jq=jq ip=iproute2 ss=iproute2 \
                 iptables=iptables unshare=util-linux findmnt=util-linux mount=mount ps=procps; do
         package=${tool#*=} tool=${tool%%=*}
-        if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian package $package)"
-            exit 77
-        fi
+        PATH=$PATH:/usr/sbin:/sbin skip_unless_tools "$package" "$tool"
     done
-    if ! unshare --net --mount true 2>/dev/null; then
-        echo "skipped: the engine needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
-        exit 77
-    fi
+    skip_unless_namespaces "the engine runs in network and mount namespaces of its own" --net --mount
 }
 
 # What the tests must leave as they found it.
@@ -144,12 +135,13 @@ END
 }
 
 # Starts a registry and an engine with their state in the state folder, and
-# points the docker client at the engine and $registry at the registry.
+# points the docker client at the engine and $registry at the registry. The
+# engine's TMPDIR is the folder $1 where one is given.
 start_engine() {
     trap stop_engine EXIT
     mkdir -p "$state/registry" "$state/client" "$state/tmp"
     # Not /var/tmp, where the daemons and skopeo put big files unless told.
-    export TMPDIR=$state/tmp
+    export TMPDIR=${1:-$state/tmp}
     registry=127.0.0.1:$(free_port 5000)
     start_registry
 
