@@ -98,10 +98,11 @@ free_port() {
     return 1
 }
 
-# Waits up to 30 s for the command to succeed.
+# Waits up to 120 s for the command to succeed: an engine starts in a second
+# or two, longer beside other work.
 wait_for() {
     local tries
-    for ((tries = 0; tries < 300; tries++)); do
+    for ((tries = 0; tries < 1200; tries++)); do
         "$@" >/dev/null 2>&1 && return
         sleep 0.1
     done
