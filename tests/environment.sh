@@ -52,6 +52,14 @@ skip_unless_namespaces() {
     esac
 }
 
+# Skips unless a cgroup hierarchy is mounted at /sys/fs/cgroup, where the
+# runtimes and the engine put their containers; $1 says what needs it. A
+# chroot whose /sys is bound alone, as schroot binds it, has none.
+skip_unless_cgroups() {
+    findmnt -rn -t cgroup,cgroup2 -o TARGET | grep -q '^/sys/fs/cgroup\(/\|$\)' ||
+        refused "$1, and no cgroup hierarchy is mounted at /sys/fs/cgroup here: a chroot whose /sys is bound without the mounts under it"
+}
+
 # Skips unless a user namespace may mount a binfmt_misc of its own (Linux
 # 6.7 and later), where the test registers its handlers rather than in the
 # machine's.

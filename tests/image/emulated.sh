@@ -102,6 +102,7 @@ fi
 skip_unless_tools "podman, runc, skopeo, umoci, jq, util-linux" podman runc skopeo umoci jq unshare
 skip_unless_root "the test maps $ids uids into a user namespace of its own, which takes root"
 skip_unless_own_binfmt_misc
+skip_unless_cgroups "runc puts its containers in cgroups"
 for row in "$@"; do
     read -r emulator _ <"$stage/${row%%=*}.emulator" || true
     if [ -n "${emulator:-}" ] && [ ! -x "/usr/bin/$emulator-static" ]; then

@@ -29,6 +29,7 @@ skip_unless_docker_as_root() {
         PATH=$PATH:/usr/sbin:/sbin skip_unless_tools "$package" "$tool"
     done
     skip_unless_namespaces "the engine runs in network and mount namespaces of its own" --net --mount
+    skip_unless_cgroups "Docker Engine puts its containers in cgroups"
 }
 
 # What the tests must leave as they found it.
