@@ -22,8 +22,8 @@ if [ -z "${HELLO_RUN_WORK:-}" ]; then
     skip_unless_podman_as_root
     skip_unless_tools "$runtime" "$runtime"
     skip_unless_namespaces "the test runs podman in a mount namespace of its own" --mount
-    skip_unless_cgroups "$runtime puts its containers in cgroups"
     [ "$runtime" != runsc ] || skip_unless_runsc
+    skip_unless_cgroups "$runtime puts its containers in cgroups"
     work=$(mktemp -d "$build/image-run-$runtime.XXXXXX")
     make_device_nodes "$work"
     status=0
