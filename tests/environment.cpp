@@ -3,6 +3,14 @@
 #include "child.h"
 #include "tracer.h"
 
+#include <cstdlib>
+
+bool environment_required()
+{
+    const char* required = std::getenv("HELLO_REQUIRE_ENVIRONMENT");
+    return required && *required;
+}
+
 std::string tracing_refused()
 {
     if (tracing_permitted())

@@ -6,18 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #define SKIP_IF_REFUSED(refusal)                                                                   \
     do {                                                                                           \
         if (const std::string why = (refusal); !why.empty()) {                                     \
-            if (std::getenv("HELLO_REQUIRE_ENVIRONMENT"))                                          \
+            if (environment_required())                                                            \
                 GTEST_FAIL() << why << " (and HELLO_REQUIRE_ENVIRONMENT is set)";                  \
             GTEST_SKIP() << why;                                                                   \
         }                                                                                          \
     } while (false)
 
+// Whether HELLO_REQUIRE_ENVIRONMENT is set (to anything but nothing).
+bool environment_required();
 // What this environment refuses the tests that trace the program, or "".
 std::string tracing_refused();
 // What it refuses the tests that run the program under a seccomp filter, or "".

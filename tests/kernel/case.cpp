@@ -17,7 +17,7 @@ void skip(const std::string& reason)
 
 void refused(const std::string& reason)
 {
-    if (getenv("HELLO_REQUIRE_ENVIRONMENT"))
+    if (const char* required = getenv("HELLO_REQUIRE_ENVIRONMENT"); required && *required)
         fail(reason + " (and HELLO_REQUIRE_ENVIRONMENT is set)");
     skip(reason);
 }
