@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../environment.sh"
 skip_unless_podman_as_root() {
     skip_unless_root "the image's tests run podman as root"
     skip_unless_tools "podman, buildah, jq" podman buildah jq
+    skip_unless_namespaces "podman's store unpacks the image's layers in a mount namespace of its own" --mount
 }
 
 # Unpacks the OCI archive $1 into the folder $2, and names the image index
