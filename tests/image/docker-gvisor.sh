@@ -12,16 +12,14 @@ set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
 source "$(dirname "$0")/engine.sh"
 source "$(dirname "$0")/runtimes.sh"
-# runsc makes the sandbox's root in the engine's TMPDIR, which the sandbox,
-# stripped of the right to pass through others' folders, must still reach:
-# so not in the build folder, which may be in a folder of 0700 (/root, one
-# of mktemp -d), but in a folder of the test's own in /tmp, 0711.
+source "$(dirname "$0")/../gvisor/sandbox_tmp.sh"
+# The engine's TMPDIR, where runsc makes its sandbox's root, is not in the
+# state folder.
 if [ -z "${HELLO_ENGINE_STATE:-}" ]; then
     skip_unless_runsc
-    HELLO_SANDBOX_TMP=$(mktemp -d /tmp/hello-gvisor.XXXXXX)
-    export HELLO_SANDBOX_TMP
+    make_sandbox_tmp
+    export HELLO_SANDBOX_TMP=$sandbox_tmp
     trap 'rm -rf "$HELLO_SANDBOX_TMP"' EXIT
-    chmod 0711 "$HELLO_SANDBOX_TMP"
 fi
 in_own_namespaces "$build/image-gvisor" "$@"
 make_device_nodes "$state"
