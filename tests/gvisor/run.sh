@@ -13,7 +13,7 @@ hello=$1 driver=$2 build=$(cd "$3" && pwd)
 here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
 source "$here/../environment.sh"
-source "$here/sandbox_tmp.sh"
+source "$here/../reachable_folder.sh"
 skip_unless_runsc
 skip_unless_tools "util-linux, mount, coreutils, jq" unshare mknod mount jq timeout
 skip_unless_namespaces "the sandboxes run in mount, network and PID namespaces of the test's own" \
@@ -22,10 +22,11 @@ skip_unless_namespaces "the sandboxes run in mount, network and PID namespaces o
 nodes=(/dev/null /dev/full)
 before=$(stat -c '%n %U:%G %a' "${nodes[@]}")
 work=$(mktemp -d "$build/gvisor.XXXXXX")
-make_sandbox_tmp
-trap 'rm -rf "$sandbox_tmp"' EXIT
+# runsc makes its sandbox's root in TMPDIR.
+make_reachable_folder gvisor 0711
+trap 'rm -rf "$reachable"' EXIT
 status=0
-TMPDIR=$sandbox_tmp timeout --kill-after=10 280 \
+TMPDIR=$reachable timeout --kill-after=10 280 \
     unshare --mount --net --pid --fork --kill-child --mount-proc --propagation private \
     bash "$here/sandbox.sh" "$hello" "$driver" "$work" || status=$?
 [ "$status" != 124 ] || echo "the sandbox runs had not ended after 280 s and were killed"

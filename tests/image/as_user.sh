@@ -10,9 +10,10 @@ archive=$1 source_dir=$2
 source "$(dirname "$0")/common.sh"
 skip_unless_podman_as_root
 skip_unless_tools util-linux setpriv
-work=$(mktemp -d)
+source "$(dirname "$0")/../reachable_folder.sh"
+make_reachable_folder user-tree 0755
+work=$reachable
 trap 'rm -rf "$work"' EXIT
-chmod 0755 "$work"
 tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work" --one-top-level=src -xf -
 mkdir "$work/home"
 chown -R 65534:65534 "$work/src" "$work/home"

@@ -12,13 +12,13 @@ set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
 source "$(dirname "$0")/engine.sh"
 source "$(dirname "$0")/runtimes.sh"
-source "$(dirname "$0")/../gvisor/sandbox_tmp.sh"
+source "$(dirname "$0")/../reachable_folder.sh"
 # The engine's TMPDIR, where runsc makes its sandbox's root, is not in the
 # state folder.
 if [ -z "${HELLO_ENGINE_STATE:-}" ]; then
     skip_unless_runsc
-    make_sandbox_tmp
-    export HELLO_SANDBOX_TMP=$sandbox_tmp
+    make_reachable_folder gvisor 0711
+    export HELLO_SANDBOX_TMP=$reachable
     trap 'rm -rf "$HELLO_SANDBOX_TMP"' EXIT
 fi
 in_own_namespaces "$build/image-gvisor" "$@"
