@@ -64,6 +64,28 @@ void refuse(const launch::refused_call& call)
         _exit(126);
 }
 
+} // namespace
+
+bool filtering_permitted()
+{
+    static const bool permitted = [] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            sock_filter allow_all[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)};
+            sock_fprog program{1, allow_all};
+            _exit(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                          syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return permitted;
+}
+
+namespace {
+
 // The parent traces the child from its next stop, made here, so that it sees
 // the program's every system call from exec on.
 void stop_for_tracer()

@@ -97,6 +97,11 @@ private:
 // else its number. The host's, which under an emulator are the emulator's.
 std::string blocked_call(const std::string& syscall_file);
 
+// Whether this process may give a child a seccomp filter of its own (as
+// write_and_exit_only and refused do): false where the kernel has none, or a
+// filter of this process's forbids it. Found by trying.
+bool filtering_permitted();
+
 inline outcome run(const launch& how)
 {
     return child(how).wait();

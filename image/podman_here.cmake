@@ -1,6 +1,7 @@
 # Stops the image's build at once, before any platform's program is built,
-# where podman cannot build it: without its tools, or as a user where podman
-# cannot run rootless (no user namespaces, say), with the command to use.
+# where podman cannot build it: without its tools, as root where it cannot
+# unpack a layer, or as a user where podman cannot run rootless (no user
+# namespaces, say), with the command to use.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSTORE_DIR=... -P podman_here.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(tool podman buildah jq)
@@ -26,6 +27,17 @@ if(missing)
 endif()
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
+    # As root, podman's store unpacks each layer in a mount namespace of its
+    # own whose mounts it makes private, as unshare does: neither can in a
+    # container without CAP_SYS_ADMIN, nor in a chroot whose root is no mount
+    # point.
+    execute_process(COMMAND unshare --mount true OUTPUT_QUIET ERROR_VARIABLE errors RESULT_VARIABLE failed)
+    if(failed)
+        string(STRIP "${errors}" errors)
+        message(FATAL_ERROR "podman cannot unpack the image's layers here, in a mount namespace of its own:\n"
+                            "  ${errors}\n"
+                            "In a chroot, make its root a mount point first: mount --bind ROOT ROOT")
+    endif()
     return()
 endif()
 # Rootless podman maps the user to root in a user namespace of its own: the

@@ -25,6 +25,7 @@
 #include "child.h"
 #include "debugger.h"
 #include "elf_image.h"
+#include "environment.h"
 #include "tracer.h"
 
 namespace {
@@ -215,9 +216,7 @@ protected:
             return;
         if (GetParam().old_and_new_ppoll && program_image().is_64_bit)
             GTEST_SKIP() << "a 64-bit processor has one ppoll, with 64-bit time";
-        if (!tracing_permitted())
-            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
-                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+        SKIP_IF_REFUSED(tracing_refused());
     }
 
     // Runs the program under the session with the row's answers, with

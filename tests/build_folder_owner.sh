@@ -6,22 +6,18 @@
 #   build_folder_owner.sh SOURCE_DIR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source_dir=$1 c_compiler=$2 cxx_compiler=$3
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: leaving files of another user in a build folder needs root, and this run is not root"
-    exit 77
-fi
-if ! command -v setpriv >/dev/null; then
-    echo "skipped: setpriv is missing (Debian package util-linux)"
-    exit 77
-fi
+source "$(dirname "$0")/environment.sh"
+skip_unless_root "leaving files of another user in a build folder needs root"
+skip_unless_tools util-linux setpriv
 user=$(id -un 65534)
-work=$(mktemp -d)
+source "$(dirname "$0")/reachable_folder.sh"
+make_reachable_folder user-build 0755
+work=$reachable
 trap 'rm -rf "$work"' EXIT
 # The sources where that user may read them, the build folder theirs.
 tar -C "$source_dir" --exclude=./build -cf - . | tar -C "$work" --one-top-level=src -xf -
 mkdir "$work/build"
 chown -R 65534:65534 "$work"
-chmod 0755 "$work"
 configure() {
     "$@" cmake -S "$work/src" -B "$work/build" -DHELLO_TESTS=OFF -DHELLO_BENCH=OFF -DHELLO_IMAGE=OFF \
         -DCMAKE_C_COMPILER="$c_compiler" -DCMAKE_CXX_COMPILER="$cxx_compiler" >"$work/log" 2>&1

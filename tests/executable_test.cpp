@@ -15,6 +15,7 @@
 
 #include "child.h"
 #include "elf_image.h"
+#include "environment.h"
 #include "measure.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST(executable, runs_where_only_write_and_exit_are_allowed)
 {
     if (under_test().emulated())
         GTEST_SKIP() << "a seccomp filter would see the emulator's own system calls";
+    SKIP_IF_REFUSED(filtering_refused());
     captured_run sandboxed = run_capturing_output(launch{.write_and_exit_only = true});
     EXPECT_EQ(sandboxed.result.signal, std::nullopt) << "killed by signal " << sandboxed.result.signal.value_or(0);
     EXPECT_EQ(sandboxed.result.exit_code, 0);

@@ -16,6 +16,7 @@
 
 #include "call_lines.h"
 #include "child.h"
+#include "environment.h"
 #include "tracer.h"
 
 namespace {
@@ -196,9 +197,7 @@ class fault : public testing::TestWithParam<fault_case> {
 protected:
     void SetUp() override
     {
-        if (!tracing_permitted())
-            GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
-                            "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+        SKIP_IF_REFUSED(tracing_refused());
     }
 };
 

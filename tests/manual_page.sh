@@ -2,10 +2,8 @@
 # Renders the manual page and fails on any warning groff gives.
 set -euo pipefail
 page=$1
-if ! command -v groff >/dev/null; then
-    echo "groff is not installed (Debian package groff-base)"
-    exit 77
-fi
+source "$(dirname "$0")/environment.sh"
+skip_unless_tools groff-base groff
 warnings=$(groff -man -ww -z "$page" 2>&1)
 if [ -n "$warnings" ]; then
     printf '%s\n' "$warnings"

@@ -32,6 +32,7 @@
 #include "checked.h"
 #include "child.h"
 #include "elf_image.h"
+#include "environment.h"
 #include "tracer.h"
 
 namespace {
@@ -110,9 +111,9 @@ protected:
 #if !defined(__x86_64__)
         GTEST_SKIP() << "an i386 program runs natively only on an amd64 kernel";
 #endif
+        SKIP_IF_REFUSED(filtering_refused());
         captured_run plain = run_capturing_output(launch{.natively = true});
-        if (plain.result.exit_code == 127)
-            GTEST_SKIP() << "this kernel does not run i386 programs (no IA-32 emulation)";
+        SKIP_IF_REFUSED(plain.result.exit_code == 127 ? "this kernel does not run i386 programs (no IA-32 emulation)" : "");
         ASSERT_EQ(plain.result.exit_code, 0);
         ASSERT_EQ(plain.output, greeting);
     }
@@ -214,9 +215,7 @@ TEST_P(refused_under_the_emulator, old_ppoll_first_then_ppoll_time64)
         GTEST_SKIP() << single;
     if (!under_test().emulated())
         GTEST_SKIP() << "this 32-bit program runs natively: the test above refuses its calls by seccomp";
-    if (!tracing_permitted())
-        GTEST_SKIP() << "this process may not trace its children (ptrace forbidden by a seccomp filter or "
-                        "kernel.yama.ptrace_scope, or the children traced already, as under strace -f)";
+    SKIP_IF_REFUSED(tracing_refused());
     std::vector<std::string> command = under_test().emulator;
     command.insert(command.end(), {"-strace", under_test().program});
     // The first write finds no room, the wait ends, the second finds none

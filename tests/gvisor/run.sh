@@ -12,26 +12,21 @@ set -euo pipefail
 hello=$1 driver=$2 build=$(cd "$3" && pwd)
 here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 
-if ! command -v runsc >/dev/null; then
-    echo "skipped: runsc is missing (Debian package runsc)"
-    exit 77
-fi
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: runsc starts its sandboxes as root here, and this run is not root"
-    exit 77
-fi
-for tool in unshare mknod mount jq timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (Debian packages util-linux, mount, coreutils, jq)"
-        exit 77
-    fi
-done
+source "$here/../environment.sh"
+source "$here/../reachable_folder.sh"
+skip_unless_runsc
+skip_unless_tools "util-linux, mount, coreutils, jq" unshare mknod mount jq timeout
+skip_unless_namespaces "the sandboxes run in mount, network and PID namespaces of the test's own" \
+    --mount --net --pid --fork
 
 nodes=(/dev/null /dev/full)
 before=$(stat -c '%n %U:%G %a' "${nodes[@]}")
 work=$(mktemp -d "$build/gvisor.XXXXXX")
+# runsc makes its sandbox's root in TMPDIR.
+make_reachable_folder gvisor 0711
+trap 'rm -rf "$reachable"' EXIT
 status=0
-timeout --kill-after=10 280 \
+TMPDIR=$reachable timeout --kill-after=10 280 \
     unshare --mount --net --pid --fork --kill-child --mount-proc --propagation private \
     bash "$here/sandbox.sh" "$hello" "$driver" "$work" || status=$?
 [ "$status" != 124 ] || echo "the sandbox runs had not ended after 280 s and were killed"

@@ -10,13 +10,11 @@ set -euo pipefail
 archive=$1 source_dir=$2
 source "$(dirname "$0")/common.sh"
 skip_unless_podman_as_root
-if ! command -v setpriv >/dev/null; then
-    echo "skipped: setpriv is missing (Debian package util-linux)"
-    exit 77
-fi
-work=$(mktemp -d)
+skip_unless_tools util-linux setpriv
+source "$(dirname "$0")/../reachable_folder.sh"
+make_reachable_folder user-tree 0755
+work=$reachable
 trap 'rm -rf "$work"' EXIT
-chmod 0755 "$work"
 tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work" --one-top-level=src -xf -
 mkdir "$work/home"
 chown -R 65534:65534 "$work/src" "$work/home"

@@ -12,10 +12,9 @@ source "$(dirname "$0")/runtimes.sh"
 
 if [ -z "${HELLO_BUNDLE_WORK:-}" ]; then
     skip_unless_tools "crun, skopeo, umoci, jq, util-linux" crun skopeo umoci jq unshare
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: crun runs the bundle as root, and this run is not root"
-        exit 77
-    fi
+    skip_unless_root "crun runs the bundle as root"
+    skip_unless_namespaces "crun runs in a mount namespace of the test's own" --mount
+    skip_unless_cgroups "crun puts its containers in cgroups"
     work=$(mktemp -d "$build/image-bundle.XXXXXX")
     trap 'rm -rf "$work"' EXIT
     # umoci unpacks a tag of one image; the archive's tag names the index.

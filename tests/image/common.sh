@@ -1,25 +1,12 @@
 # Shared by the image tests: where the image cannot be built or run here,
 # skip and say why; the archive's parts by digest; a container's run checked.
 
-# Skips unless each tool after the first argument is there, naming the
-# Debian packages (the first argument) that bring them.
-skip_unless_tools() {
-    local packages=$1 tool
-    shift
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian packages $packages)"
-            exit 77
-        fi
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../environment.sh"
 
 skip_unless_podman_as_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: the image's tests run podman as root, and this run is not root"
-        exit 77
-    fi
+    skip_unless_root "the image's tests run podman as root"
     skip_unless_tools "podman, buildah, jq" podman buildah jq
+    skip_unless_namespaces "podman's store unpacks the image's layers in a mount namespace of its own" --mount
 }
 
 # Unpacks the OCI archive $1 into the folder $2, and names the image index

@@ -12,18 +12,19 @@ set -euo pipefail
 archive=$1 source_dir=$2 build=$3 version=$4
 source "$(dirname "$0")/engine.sh"
 source "$(dirname "$0")/runtimes.sh"
-if [ -z "${HELLO_ENGINE_STATE:-}" ] && ! command -v runsc >/dev/null; then
-    echo "skipped: runsc is missing (Debian package runsc)"
-    exit 77
+source "$(dirname "$0")/../reachable_folder.sh"
+# The engine's TMPDIR, where runsc makes its sandbox's root, is not in the
+# state folder.
+if [ -z "${HELLO_ENGINE_STATE:-}" ]; then
+    skip_unless_runsc
+    make_reachable_folder gvisor 0711
+    export HELLO_SANDBOX_TMP=$reachable
+    trap 'rm -rf "$HELLO_SANDBOX_TMP"' EXIT
 fi
 in_own_namespaces "$build/image-gvisor" "$@"
 make_device_nodes "$state"
 use_device_nodes "$state"
-# runsc makes the sandbox's root in the engine's TMPDIR, under the state
-# folder, which the sandbox, stripped of the right to pass through others'
-# folders, must still reach.
-chmod 0711 "$state"
-start_engine
+start_engine "$HELLO_SANDBOX_TMP"
 
 # Stops the engine and the registry, then ends whatever else of the test's
 # is still running, by its id, before stop_engine unmounts what is left.

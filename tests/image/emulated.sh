@@ -100,20 +100,13 @@ if [ "${HELLO_EMULATED_IN:-}" = user-namespace ]; then
 fi
 
 skip_unless_tools "podman, runc, skopeo, umoci, jq, util-linux" podman runc skopeo umoci jq unshare
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: the test maps $ids uids into a user namespace of its own, which takes root"
-    exit 77
-fi
-IFS=. read -r major minor _ < <(uname -r)
-if [ "$major" -lt 6 ] || { [ "$major" = 6 ] && [ "$minor" -lt 7 ]; }; then
-    echo "skipped: Linux $(uname -r) has one binfmt_misc for the whole machine (a user namespace mounts its own from 6.7 on), and the test must not register handlers there"
-    exit 77
-fi
+skip_unless_root "the test maps $ids uids into a user namespace of its own, which takes root"
+skip_unless_own_binfmt_misc
+skip_unless_cgroups "runc puts its containers in cgroups"
 for row in "$@"; do
     read -r emulator _ <"$stage/${row%%=*}.emulator" || true
     if [ -n "${emulator:-}" ] && [ ! -x "/usr/bin/$emulator-static" ]; then
-        echo "skipped: /usr/bin/$emulator-static is missing (Debian package qemu-user-static)"
-        exit 77
+        skip "/usr/bin/$emulator-static is missing (Debian package qemu-user-static)"
     fi
 done
 

@@ -26,27 +26,19 @@ skip_unless_root_with() {
     local what=$1 tool package
     shift
     # First, as a user's PATH lacks /usr/sbin, where dockerd and iptables are.
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "skipped: $what runs as root, and this run is not root"
-        exit 77
-    fi
+    skip_unless_root "$what runs as root"
     for tool in "$@" ip=iproute2 ss=iproute2 iptables=iptables unshare=util-linux findmnt=util-linux \
                 mount=mount ps=procps; do
         package=${tool#*=} tool=${tool%%=*}
-        if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-            echo "skipped: $tool is missing (Debian package $package)"
-            exit 77
-        fi
+        PATH=$PATH:/usr/sbin:/sbin skip_unless_tools "$package" "$tool"
     done
-    if ! unshare --net --mount true 2>/dev/null; then
-        echo "skipped: the test needs network and mount namespaces of its own, and unshare refuses them here (CAP_SYS_ADMIN)"
-        exit 77
-    fi
+    skip_unless_namespaces "the test runs in network and mount namespaces of its own" --net --mount
 }
 
 skip_unless_docker_as_root() {
     skip_unless_root_with "Docker Engine" dockerd=docker.io docker=docker.io containerd=containerd \
         ctr=containerd docker-registry=docker-registry skopeo=skopeo jq=jq
+    skip_unless_cgroups "Docker Engine puts its containers in cgroups"
 }
 
 # What the tests must leave as they found it.
@@ -120,10 +112,11 @@ free_port() {
     return 1
 }
 
-# Waits up to 30 s for the command to succeed.
+# Waits up to 120 s for the command to succeed: an engine starts in a second
+# or two, longer beside other work.
 wait_for() {
     local tries
-    for ((tries = 0; tries < 300; tries++)); do
+    for ((tries = 0; tries < 1200; tries++)); do
         "$@" >/dev/null 2>&1 && return
         sleep 0.1
     done
@@ -160,12 +153,12 @@ END
 # points the docker client at the engine and $registry at the registry: on
 # 127.0.0.1, or the address $registry_address names (of the namespace's
 # own). $engine_settings, if set, are more members of the engine's
-# daemon.json.
+# daemon.json. The engine's TMPDIR is the folder $1 where one is given.
 start_engine() {
     trap stop_engine EXIT
     mkdir -p "$state/registry" "$state/client" "$state/tmp"
     # Not /var/tmp, where the daemons and skopeo put big files unless told.
-    export TMPDIR=$state/tmp
+    export TMPDIR=${1:-$state/tmp}
     registry=${registry_address:-127.0.0.1}:$(free_port 5000)
     start_registry
 

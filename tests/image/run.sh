@@ -20,14 +20,10 @@ in_store() {
 # still root's.
 if [ -z "${HELLO_RUN_WORK:-}" ]; then
     skip_unless_podman_as_root
-    if ! command -v "$runtime" >/dev/null; then
-        echo "skipped: $runtime is missing (Debian package $runtime)"
-        exit 77
-    fi
-    if ! unshare --mount true 2>/dev/null; then
-        echo "skipped: the test needs a mount namespace of its own, and unshare refuses it here (CAP_SYS_ADMIN)"
-        exit 77
-    fi
+    skip_unless_tools "$runtime" "$runtime"
+    skip_unless_namespaces "the test runs podman in a mount namespace of its own" --mount
+    [ "$runtime" != runsc ] || skip_unless_runsc
+    skip_unless_cgroups "$runtime puts its containers in cgroups"
     work=$(mktemp -d "$build/image-run-$runtime.XXXXXX")
     make_device_nodes "$work"
     status=0

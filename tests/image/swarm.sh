@@ -26,13 +26,11 @@ source "$(dirname "$0")/engine.sh"
 if [ -z "${HELLO_ENGINE_STATE:-}" ]; then
     skip_unless_docker_as_root
     for tool in nsenter=util-linux hostname=hostname; do
-        command -v "${tool%%=*}" >/dev/null ||
-            { echo "skipped: ${tool%%=*} is missing (Debian package ${tool#*=})"; exit 77; }
+        skip_unless_tools "${tool#*=}" "${tool%%=*}"
     done
     if ! unshare --net sh -c 'ip link add hello-a type veth peer name hello-b &&
                               ip link add hello-br type bridge' 2>/dev/null; then
-        echo "skipped: the nodes need veth pairs and a bridge, and the kernel makes none here (modules veth, bridge)"
-        exit 77
+        refused "the nodes need veth pairs and a bridge, and the kernel makes none here (modules veth, bridge)"
     fi
 fi
 in_own_namespaces "$build/image-swarm" "$@"

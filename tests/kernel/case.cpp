@@ -1,5 +1,6 @@
 #include "case.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <cerrno>
@@ -12,6 +13,13 @@ void fail(const std::string& reason)
 void skip(const std::string& reason)
 {
     throw Skipped{reason};
+}
+
+void refused(const std::string& reason)
+{
+    if (const char* required = getenv("HELLO_REQUIRE_ENVIRONMENT"); required && *required)
+        fail(reason + " (and HELLO_REQUIRE_ENVIRONMENT is set)");
+    skip(reason);
 }
 
 std::string error_name(int error)

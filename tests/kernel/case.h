@@ -16,6 +16,9 @@ struct Skipped {
 
 [[noreturn]] void fail(const std::string& reason);
 [[noreturn]] void skip(const std::string& reason);
+// Skips where this environment refuses what the case needs (a namespace, say),
+// or fails where HELLO_REQUIRE_ENVIRONMENT is set, as the project's CI sets it.
+[[noreturn]] void refused(const std::string& reason);
 inline void require(bool holds, const std::string& reason)
 {
     if (!holds)

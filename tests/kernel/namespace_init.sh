@@ -6,14 +6,9 @@
 set -uo pipefail
 driver=$1
 hello=$2
-if [ "$(id -u)" -ne 0 ]; then
-    echo "a PID namespace of its own needs root"
-    exit 77
-fi
-if ! command -v unshare >/dev/null; then
-    echo "unshare is not installed (Debian package util-linux)"
-    exit 77
-fi
+source "$(dirname "$0")/../environment.sh"
+skip_unless_root "a PID namespace of its own needs root"
+skip_unless_namespaces "the driver runs as the first process of a PID namespace of its own" --pid --fork --mount-proc
 status=0
 for expected in 0 1; do
     # A program that is not there fails every case it starts.

@@ -43,7 +43,7 @@ std::string hello_as_pid1_reader_gone(const Setting& setting)
 {
     if (unshare(CLONE_NEWPID) != 0) {
         if (errno == EPERM)
-            skip("a PID namespace of its own needs CAP_SYS_ADMIN (not root)");
+            refused("a PID namespace of its own needs CAP_SYS_ADMIN (not root), or this environment refuses it");
         if (errno == EINVAL)
             skip("this kernel has no PID namespaces (CONFIG_PID_NS)");
         fail("unshare(CLONE_NEWPID) failed: " + error_name(errno));
