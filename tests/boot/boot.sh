@@ -55,7 +55,10 @@ command=("${qemu[@]}" -accel tcg -m 512 -nographic -no-reboot -nic none
          -kernel "$kernel" -initrd "$initramfs" -append "console=$console panic=-1")
 echo "${command[*]}"
 start=$EPOCHREALTIME
-timeout --kill-after=5 "$deadline" "${command[@]}" </dev/null >"$log" 2>&1 &
+# Emptied here, before qemu starts, so that the watch below cannot read an
+# earlier boot's console.
+: >"$log"
+timeout --kill-after=5 "$deadline" "${command[@]}" </dev/null >>"$log" 2>&1 &
 qemu_pid=$!
 # Once the console shows init's end (the kernel's report of its exit, or the
 # driver's summary) the boot has said all it can. Where the firmware's reboot
