@@ -162,9 +162,10 @@ cases=(
     "by tag|signed||$image:$version|linux/amd64"
     "unsigned|none||$image@$index|refused: A signature was required, but no signature exists"
     # The signature is compressed: a changed byte leaves no signature to
-    # read, or one that does not verify, as the bytes around it fall.
+    # read, one that does not verify, or no OpenPGP data at all (gpgme's
+    # "No data"), as the bytes around it fall.
     "a changed signature byte|signed|change linux/amd64|$image@$index
-     |refused: Unexpected GPG signature count 0 or Invalid GPG signature"
+     |refused: Unexpected GPG signature count 0 or Invalid GPG signature or Source image rejected: No data"
     "another key|other-key||$image@$index|refused: Invalid GPG signature"
     "another repository|elsewhere||$image@$index
      |refused: Signature for identity $registry/elsewhere/hello:$version is not accepted"
