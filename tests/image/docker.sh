@@ -80,7 +80,15 @@ ctr=(ctr --address "$containerd_socket" --namespace hello)
 imported=$("${ctr[@]}" images list | awk -v name="localhost/hello:$version" '$1 == name {print $3}')
 echo "ctr images import: localhost/hello:$version is $imported"
 [ "$imported" = "$index" ] || fail "containerd imported the index as $imported, not $index"
-expect_line "containerd, run" "${ctr[@]}" run --rm "localhost/hello:$version" hello
+# ctr run would put the container in the cgroup /NAMESPACE/ID, and runc
+# removes only its last part, so /hello stayed in every hierarchy of the
+# machine, and two runs at once shared /hello/hello: one cgroup of a single
+# level named after the run, which runc removes whole.
+container=hello-${state##*.}
+expect_line "containerd, run" "${ctr[@]}" run --rm --cgroup "/$container" "localhost/hello:$version" "$container"
 left=$("${ctr[@]}" containers list --quiet)
 [ -z "$left" ] || fail "containers left after ctr run --rm: $left"
+mapfile -t hierarchies < <(findmnt -rn -t cgroup,cgroup2 -o TARGET)
+left=$(find "${hierarchies[@]}" -maxdepth 1 -name "$container")
+[ -z "$left" ] || fail "cgroups left after ctr run --rm: $left"
 exit $((failures > 0))
