@@ -101,8 +101,11 @@ std::string stopped_and_continued_while_waiting(const Setting& setting)
 // The reader takes one byte at a time, 13 in half a second: there is never
 // room for the whole line, which a pipe writes at once or not at all. Linux
 // wakes the program only when a write of the line fits; a kernel that wakes
-// it earlier must not make it spin.
-constexpr double cpu_bound_seconds = 0.05;
+// it earlier must not make it spin. A spin takes nearly all of the wait
+// (0.49 s of it, seen under gVisor); the sleeps between tries take a few
+// milliseconds, and under ptrace on a loaded machine some tens of them. The
+// bound, half the wait, tells the two apart and is not a measure of speed.
+constexpr double cpu_bound_seconds = 0.25;
 
 std::string cpu_time(double seconds)
 {
