@@ -76,10 +76,18 @@ string(REGEX REPLACE ":[^ ]* " " " listed "${listed}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/packages" "${listed}")
 
-# Node's collation follows the locale, and the library sorts with it.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C.UTF-8 "NODE_PATH=${NODE_MODULES}"
-                        node "${SOURCE_DIR}/image/sbom/write.js" "${ARCHIVE}" "${WORK_DIR}/packages" "${SBOM}" ${commit}
-                COMMAND_ERROR_IS_FATAL ANY)
+# Node's collation follows the locale, and the library sorts with it. Where
+# the library could not be installed, no SBOM: none of an earlier build's
+# stays beside this archive.
+get_filename_component(sbom_modules "${NODE_MODULES}" DIRECTORY)
+if(EXISTS "${sbom_modules}/installed")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C.UTF-8 "NODE_PATH=${NODE_MODULES}"
+                            node "${SOURCE_DIR}/image/sbom/write.js" "${ARCHIVE}" "${WORK_DIR}/packages" "${SBOM}"
+                            ${commit}
+                    COMMAND_ERROR_IS_FATAL ANY)
+else()
+    file(REMOVE "${SBOM}")
+endif()
 
 file(GLOB links "${LINK_DIR}/build.*.link")
 list(LENGTH links count)

@@ -24,6 +24,7 @@ endif()
 # Afresh: a cache from before the cross compiler was installed would keep
 # what CMake found without it, the host's strip among them.
 execute_process(COMMAND ${clean_environment} "${CMAKE_COMMAND}" --preset "${PRESET}" --fresh -B "${program_build}"
+                        --no-warn-unused-cli
                         -DHELLO_TESTS=OFF -DHELLO_BENCH=OFF -DHELLO_IMAGE=OFF
                 WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET RESULT_VARIABLE failed)
 if(failed)

@@ -7,10 +7,14 @@
 # from the same archive, elsewhere, in another time zone.
 # usage: sbom.sh ARCHIVE SBOM SOURCE_DIR ATTEST_DIR
 set -euo pipefail
-archive=$(realpath "$1") sbom=$(realpath "$2") source_dir=$(realpath "$3") attest=$(realpath "$4")
+archive=$(realpath "$1") sbom=$(realpath -m "$2") source_dir=$(realpath "$3") attest=$(realpath "$4")
 source "$(dirname "$0")/common.sh"
 skip_unless_podman_as_root
 skip_unless_tools "nodejs, jq" node jq
+if [ ! -f "$sbom" ] && [ -f "$attest/sbom/unavailable" ]; then
+    refused "the SBOM is written with the CycloneDX library from the npm registry, which this environment" \
+            "cannot reach ($(cat "$attest/sbom/unavailable"))"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
