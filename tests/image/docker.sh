@@ -56,12 +56,16 @@ for reference in "$image" "$registry/hello@$index"; do
     expect_image "$reference" "$platform"
 done
 
-# name | docker run options | arguments of the program
+# name | docker run options | arguments of the program. The program needs one
+# process, but runc's own init, a Go program, starts threads in the
+# container's cgroup before it runs it: under load a limit of 1 failed it now
+# and then ("runtime/cgo: pthread_create failed: Resource temporarily
+# unavailable"), so the limit leaves it room.
 cases=(
     "plain||"
     "with arguments||one 'two words' --three"
     "locked down|--read-only --network none --cap-drop all --user 65534:65534
-                 --security-opt no-new-privileges --pids-limit 1|"
+                 --security-opt no-new-privileges --pids-limit 8|"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r name options arguments <<<"${case//$'\n'/ }"
