@@ -49,8 +49,12 @@ for flag in "${runtime_flags[@]}"; do
     runtime_options+=(--runtime-flag "$flag")
 done
 
-# The program needs one process; see runtimes.sh for gVisor's limit.
+# The program needs one process; see runtimes.sh for gVisor's limit. runc's
+# own init, a Go program, starts threads in the container's cgroup before it
+# runs the program, which a limit of 1 fails now and then under load; crun,
+# in C, starts none.
 locked_down="--pids-limit 1"
+[ "$runtime" != runc ] || locked_down="--pids-limit 8"
 [ "$runtime" != runsc ] || locked_down=$gvisor_locked_down
 
 # name | podman run options | arguments of the program
