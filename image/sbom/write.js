@@ -13,7 +13,7 @@ const crypto = require('node:crypto')
 const fs = require('node:fs')
 const CDX = require('@cyclonedx/cyclonedx-library')
 const { PackageURL } = require('packageurl-js')
-const { specVersion, validate } = require('./validate.js')
+const { cyclonedx, validate } = require('./validate.js')
 
 const [archive, packagesFile, output, commit] = process.argv.slice(2)
 const Models = CDX.Models
@@ -122,8 +122,7 @@ if (process.env.SOURCE_DATE_EPOCH) {
   bom.metadata.timestamp = new Date(Number(process.env.SOURCE_DATE_EPOCH) * 1000)
 }
 
-const spec = CDX.Spec.SpecVersionDict[specVersion]
-const serializer = new CDX.Serialize.JsonSerializer(new CDX.Serialize.JSON.Normalize.Factory(spec))
+const serializer = new CDX.Serialize.JsonSerializer(new CDX.Serialize.JSON.Normalize.Factory(cyclonedx))
 const serialize = () => serializer.serialize(bom, { sortLists: true, space: 2 }) + '\n'
 
 // A name-based (version 5) UUID of the document without its serial number.
@@ -140,7 +139,7 @@ const json = serialize()
 
 validate(json).then(errors => {
   if (errors !== null) {
-    console.error(`the bill of materials is not valid CycloneDX ${specVersion}:`)
+    console.error(`the bill of materials is not valid CycloneDX ${cyclonedx.version}:`)
     console.error(JSON.stringify(errors, null, 2))
     process.exit(1)
   }
