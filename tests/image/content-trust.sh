@@ -24,10 +24,6 @@ ip address add "$registry_address/32" dev lo
 engine_settings='"insecure-registries": ["10.232.0.1/32"]'
 start_engine
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 
 # The CA, and the notary-server's certificate for 127.0.0.1.
 tls=$state/tls

@@ -13,10 +13,6 @@ skip_unless_podman_as_root
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 
 unpack_archive "$archive" "$work/layout"
 for file in "$layout"/blobs/sha256/*; do

@@ -14,10 +14,6 @@ source "$(dirname "$0")/engine.sh"
 in_own_namespaces "$build/image-docker" "$@"
 start_engine
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 
 index=$(tar -xOf "$archive" index.json | jq -er '.manifests[0].digest')
 # The config digest of the archive's image for platform $1, os/architecture.

@@ -47,10 +47,6 @@ start_registry
 wait_for listening "${registry##*:}" || { cat "$state/registry.log"; exit 1; }
 image=$registry/hello
 failures=0
-fail() {
-    echo "$*"
-    failures=$((failures + 1))
-}
 
 # The maintainer's key, and another one.
 for name in maintainer other; do
