@@ -35,3 +35,9 @@ set(arch_boot_kernels
     "6.1-arm64 arm64 linux-image-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
     "6.12-arm64 arm64 linux-image-6.12-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
     "6.12-arm64-16k arm64 linux-image-6.12-arm64-16k ttyAMA0 qemu-system-aarch64 -M virt -cpu max")
+# 6.12's PL011 console can still hold the line in its transmit buffer when
+# init's exit panics the kernel, which then sends nothing more (seen once in
+# a loaded run, "the console never showed the line" after exitcode=0): there
+# the booted program is judged by its exit status alone, which says the
+# whole line was written.
+set(arch_boot_console_races_panic 6.12-arm64)

@@ -49,4 +49,5 @@ set(arch_boot_kernels
     "6.12-armmp armhf linux-image-6.12-armmp ttyAMA0 qemu-system-arm -M virt -cpu cortex-a15"
     "6.1-arm64 arm64 linux-image-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57"
     "6.12-arm64 arm64 linux-image-6.12-arm64 ttyAMA0 qemu-system-aarch64 -M virt -cpu cortex-a57")
-set(arch_boot_console_races_panic 6.12-armmp)
+# arm64's 6.12 can lose the line the same way (runtime/arch/aarch64).
+set(arch_boot_console_races_panic 6.12-armmp 6.12-arm64)
